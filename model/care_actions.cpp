@@ -1,0 +1,54 @@
+#include "model/care_actions.h"
+
+#include <algorithm>
+
+#include "model/checked_math.h"
+
+namespace pocken {
+namespace {
+
+bool HasMember(const Roster& roster, const std::string& h, bool anbehandelt) {
+  return std::any_of(roster.Kranke.begin(), roster.Kranke.end(), [&](const TKranker& patient) {
+    return patient.Behandelnder == h && patient.Anbehandelt == anbehandelt;
+  });
+}
+
+void Heal(TKranker& patient, std::int32_t amount) {
+  patient.LeP = AddCapped(patient.LeP, amount, kLePCeiling);
+}
+
+void TreatFollowUps(Roster& roster, const std::string& h, std::int32_t amount) {
+  for (TKranker& patient : roster.Kranke) {
+    if (patient.Behandelnder == h && patient.Anbehandelt) Heal(patient, amount);
+  }
+}
+
+void TreatFirstTimers(Roster& roster, const std::string& h, std::int32_t amount) {
+  for (TKranker& patient : roster.Kranke) {
+    if (patient.Behandelnder == h && !patient.Anbehandelt) {
+      Heal(patient, amount);
+      patient.Anbehandelt = true;
+    }
+  }
+}
+
+}  // namespace
+
+void AssignHealer(Roster& roster, int n, const std::string& name) {
+  roster.Kranke[n].Behandelnder = name;
+}
+
+bool Treat(Roster& roster, const std::string& h, const AmountSource& followUpAmount,
+           const AmountSource& firstTreatmentAmount) {
+  const bool hasFollowUps = HasMember(roster, h, true);
+  const bool hasFirstTimers = HasMember(roster, h, false);
+  if (hasFollowUps) TreatFollowUps(roster, h, followUpAmount());
+  if (hasFirstTimers) TreatFirstTimers(roster, h, firstTreatmentAmount());
+  return hasFollowUps || hasFirstTimers;
+}
+
+void AddLeP(Roster& roster, int n, std::int32_t amount) { Heal(roster.Kranke[n], amount); }
+
+void SpecialHealing(Roster& roster, int n) { roster.Kranke[n].Krankheitstag = kHealedDay; }
+
+}  // namespace pocken

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "model/roster.h"
+
+namespace pocken {
+
+// The layout of a save file: for patients 1 to 137 ID, LeP, Krankheitstag, the length L
+// of Behandelnder, its L bytes and the Anbehandelt byte; then GeheiltZahl and TotZahl.
+// Integers are 32-bit little-endian; there is no header and no padding.
+inline constexpr std::size_t kEmptyRecordSize = 17;
+inline constexpr std::size_t kEmptyRosterFileSize = kPatientCount * kEmptyRecordSize + 8;
+
+// What is wrong with the bytes of a save file, in words for the user.
+class FormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Gives the bytes of a file in order.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Fills into with up to count bytes and returns how many it gave; fewer only at the end.
+  virtual std::size_t Read(char* into, std::size_t count) = 0;
+  // Bytes not read yet.
+  virtual std::uint64_t Remaining() const = 0;
+};
+
+class MemorySource final : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t Read(char* into, std::size_t count) override;
+  std::uint64_t Remaining() const override { return bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+};
+
+std::string EncodeRoster(const Roster& roster);
+
+// Reads one roster and nothing after it. Throws FormatError on a file that ends early, a
+// negative length, a length past the end, or an Anbehandelt byte other than 0 or 1.
+Roster DecodeRoster(ByteSource& source);
+Roster DecodeRoster(std::string_view bytes);
+
+}  // namespace pocken
