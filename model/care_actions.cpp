@@ -47,8 +47,12 @@ bool Treat(Roster& roster, const std::string& h, const AmountSource& followUpAmo
   return hasFollowUps || hasFirstTimers;
 }
 
-void AddLeP(Roster& roster, int n, std::int32_t amount) { Heal(roster.Kranke[n], amount); }
+void AddLeP(Roster& roster, int n, std::int32_t amount) {
+  Heal(roster.Kranke[n], amount);
+}
 
-void SpecialHealing(Roster& roster, int n) { roster.Kranke[n].Krankheitstag = kHealedDay; }
+void SpecialHealing(Roster& roster, int n) {
+  roster.Kranke[n].Krankheitstag = kHealedDay;
+}
 
 }  // namespace pocken

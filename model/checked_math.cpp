@@ -23,6 +23,8 @@ std::int32_t SubtractClamped(std::int32_t value, std::int32_t loss) {
   return Clamp(std::int64_t{value} - loss, kMax);
 }
 
-std::int32_t IncrementSaturated(std::int32_t value) { return Clamp(std::int64_t{value} + 1, kMax); }
+std::int32_t IncrementSaturated(std::int32_t value) {
+  return Clamp(std::int64_t{value} + 1, kMax);
+}
 
 }  // namespace pocken

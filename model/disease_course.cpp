@@ -12,7 +12,8 @@ void ResetCohort(Roster& roster, RandomSource& random, const Cohort& cohort) {
     TKranker& patient = roster.Kranke[n];
     patient.ID = n;
     patient.LeP = cohort.lepBase + random.Random(cohort.lepDraw);
-    patient.Krankheitstag = cohort.dayBase + (cohort.dayDraw > 0 ? random.Random(cohort.dayDraw) : 0);
+    patient.Krankheitstag =
+        cohort.dayBase + (cohort.dayDraw > 0 ? random.Random(cohort.dayDraw) : 0);
     patient.Behandelnder.clear();
     patient.Anbehandelt = false;
   }

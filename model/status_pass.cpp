@@ -38,7 +38,8 @@ std::vector<TCounter> HealerTally(const Roster& roster) {
 
 void ApplyStatusMarks(Roster& roster) {
   for (TKranker& patient : roster.Kranke) {
-    if (patient.Krankheitstag >= kHealedDay && patient.Behandelnder != kGeheilt && patient.LeP >= 0) {
+    if (patient.Krankheitstag >= kHealedDay && patient.Behandelnder != kGeheilt &&
+        patient.LeP >= 0) {
       Mark(patient, kGeheilt, roster.GeheiltZahl);
     }
     if (patient.LeP < 0 && patient.Behandelnder != kBoron) Mark(patient, kBoron, roster.TotZahl);

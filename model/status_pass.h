@@ -22,7 +22,7 @@ using PatientRow = std::array<std::string, 5>;
 
 // Everything the window draws after a change, in plain data.
 struct StatusReport {
-  std::vector<TCounter> tally;         // in order of first appearance
+  std::vector<TCounter> tally;          // in order of first appearance
   std::vector<PatientRow> patientRows;  // patientRows[k] is patient k + 1
   std::int32_t GeheiltZahl = 0;
   std::int32_t TotZahl = 0;

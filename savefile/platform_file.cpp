@@ -36,7 +36,9 @@ bool SizeOf(std::FILE* file, std::uint64_t& size) {
   return true;
 }
 
-bool SyncToDisk(std::FILE* file) { return _commit(_fileno(file)) == 0; }
+bool SyncToDisk(std::FILE* file) {
+  return _commit(_fileno(file)) == 0;
+}
 
 void SyncDirectory(const std::filesystem::path&) {}
 
@@ -61,7 +63,9 @@ bool SizeOf(std::FILE* file, std::uint64_t& size) {
   return true;
 }
 
-bool SyncToDisk(std::FILE* file) { return ::fsync(::fileno(file)) == 0; }
+bool SyncToDisk(std::FILE* file) {
+  return ::fsync(::fileno(file)) == 0;
+}
 
 void SyncDirectory(const std::filesystem::path& directory) {
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -24,14 +24,16 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // that would clash with the sentence around them.
 std::string SystemText(const std::error_code& error) {
   std::string text = error.message();
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n' ||
-                           text.back() == '.')) {
+  while (!text.empty() &&
+         (text.back() == ' ' || text.back() == '\r' || text.back() == '\n' || text.back() == '.')) {
     text.pop_back();
   }
   return text;
 }
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
+std::error_code LastError() {
+  return {errno, std::generic_category()};
+}
 
 [[noreturn]] void Fail(const char* action, const fs::path& file, const std::error_code& error) {
   throw SaveFileError(std::string(action) + " \"" + file.string() + "\". " + SystemText(error));

@@ -10,7 +10,8 @@ namespace {
 
 void PutInt32(std::string& out, std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((bits >> shift) & 0xFF));
+  for (int shift = 0; shift < 32; shift += 8)
+    out.push_back(static_cast<char>((bits >> shift) & 0xFF));
 }
 
 std::string PatientPart(int n, const char* field) {
@@ -24,8 +25,8 @@ class Decoder {
   std::int32_t Int32(const std::string& what) {
     std::array<unsigned char, 4> bytes{};
     Exactly(reinterpret_cast<char*>(bytes.data()), bytes.size(), what);
-    const std::uint32_t bits = bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
-                               static_cast<std::uint32_t>(bytes[3]) << 24;
+    const std::uint32_t bits =
+        bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
     return static_cast<std::int32_t>(bits);
   }
 
@@ -43,8 +44,8 @@ class Decoder {
     char byte = 0;
     Exactly(&byte, 1, what);
     if (byte != 0 && byte != 1) {
-      throw FormatError("the " + what + " is " +
-                        std::to_string(static_cast<unsigned char>(byte)) + ", not 0 or 1");
+      throw FormatError("the " + what + " is " + std::to_string(static_cast<unsigned char>(byte)) +
+                        ", not 0 or 1");
     }
     return byte == 1;
   }

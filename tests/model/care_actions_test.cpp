@@ -1,0 +1,191 @@
+#include "model/care_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include "model/status_pass.h"
+
+namespace pocken {
+namespace {
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+class TreatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int n = 1; n <= kPatientCount; ++n) roster.Kranke[n] = TKranker{n, 10, 5, "", false};
+    roster.Kranke[3] = TKranker{3, 5, 5, "Tamberic", true};
+    roster.Kranke[4] = TKranker{4, 10, 5, "Tamberic", false};
+    roster.Kranke[5] = TKranker{5, 31, 5, "Tamberic", true};
+    roster.Kranke[6] = TKranker{6, 10, 5, "Elvane", false};
+    roster.Kranke[7] = TKranker{7, 10, 5, "tamberic", true};
+    roster.Kranke[8] = TKranker{8, 10, 5, "Quintorin", true};
+  }
+
+  // Records which amount was asked for, in order.
+  AmountSource Source(const char* name, std::int32_t amount) {
+    return [this, name, amount] {
+      asked.push_back(name);
+      return amount;
+    };
+  }
+  AmountSource Failing(const char* name) {
+    return [this, name]() -> std::int32_t {
+      asked.push_back(name);
+      throw std::runtime_error("bad amount");
+    };
+  }
+
+  Roster roster;
+  std::vector<std::string> asked;
+};
+
+struct GroupCase {
+  const char* healer;
+  std::vector<std::string> asked;
+  bool found;
+};
+
+void PrintTo(const GroupCase& c, std::ostream* out) {
+  *out << c.healer;
+}
+
+class TreatGroupsTest : public TreatTest, public ::testing::WithParamInterface<GroupCase> {};
+
+TEST_P(TreatGroupsTest, AsksOnlyForNonEmptyGroupsFollowUpFirst) {
+  const GroupCase& c = GetParam();
+  EXPECT_EQ(Treat(roster, c.healer, Source("follow-up", 1), Source("first", 1)), c.found);
+  EXPECT_EQ(asked, c.asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, TreatGroupsTest,
+                         ::testing::Values(GroupCase{"Tamberic", {"follow-up", "first"}, true},
+                                           GroupCase{"Quintorin", {"follow-up"}, true},
+                                           GroupCase{"Elvane", {"first"}, true},
+                                           GroupCase{"Heiler", {}, false},
+                                           GroupCase{"Geheilt", {}, false}));
+
+TEST_F(TreatTest, FollowUpThenFirstTreatmentCappedAtCeiling) {
+  Treat(roster, "Tamberic", Source("follow-up", 40), Source("first", 3));
+  EXPECT_EQ(roster.Kranke[3].LeP, 32);
+  EXPECT_EQ(roster.Kranke[5].LeP, 32);
+  EXPECT_EQ(roster.Kranke[4].LeP, 13) << "a first treatment gets no follow-up amount";
+  EXPECT_TRUE(roster.Kranke[4].Anbehandelt);
+  EXPECT_EQ(roster.Kranke[7].LeP, 10) << "names match case-sensitively";
+  EXPECT_EQ(roster.Kranke[6].LeP, 10);
+}
+
+TEST_F(TreatTest, FailingFollowUpChangesNothing) {
+  const Roster before = roster;
+  EXPECT_THROW(Treat(roster, "Tamberic", Failing("follow-up"), Source("first", 3)),
+               std::runtime_error);
+  EXPECT_EQ(roster, before);
+  EXPECT_EQ(asked, (std::vector<std::string>{"follow-up"}));
+}
+
+TEST_F(TreatTest, FailingFirstTreatmentKeepsTheFollowUps) {
+  EXPECT_THROW(Treat(roster, "Tamberic", Source("follow-up", 2), Failing("first")),
+               std::runtime_error);
+  EXPECT_EQ(roster.Kranke[3].LeP, 7);
+  EXPECT_EQ(roster.Kranke[5].LeP, 32);
+  EXPECT_EQ(roster.Kranke[4].LeP, 10);
+  EXPECT_FALSE(roster.Kranke[4].Anbehandelt);
+}
+
+TEST_F(TreatTest, ZeroStillMarksTheFirstTreatmentGroup) {
+  Treat(roster, "Elvane", Source("follow-up", 9), Source("first", 0));
+  EXPECT_EQ(roster.Kranke[6].LeP, 10);
+  EXPECT_TRUE(roster.Kranke[6].Anbehandelt);
+}
+
+TEST_F(TreatTest, EmptyNameTreatsEveryUntendedPatient) {
+  EXPECT_TRUE(Treat(roster, "", Source("follow-up", 1), Source("first", 4)));
+  EXPECT_EQ(asked, (std::vector<std::string>{"first"}));
+  for (int n : {1, 2, 9, 137}) {
+    EXPECT_EQ(roster.Kranke[n].LeP, 14);
+    EXPECT_TRUE(roster.Kranke[n].Anbehandelt);
+    EXPECT_EQ(roster.Kranke[n].Behandelnder, "");
+  }
+}
+
+TEST_F(TreatTest, ExtremeAmountsNeitherWrapNorStopBelow) {
+  Treat(roster, "Tamberic", Source("follow-up", kMax), Source("first", kMin));
+  EXPECT_EQ(roster.Kranke[3].LeP, 32);
+  EXPECT_EQ(roster.Kranke[4].LeP, kMin + 10);
+  Treat(roster, "Tamberic", Source("follow-up", kMin), Source("first", 0));
+  EXPECT_EQ(roster.Kranke[4].LeP, kMin);
+}
+
+struct AddLePCase {
+  std::int32_t lep;
+  std::int32_t amount;
+  std::int32_t expected;
+};
+
+void PrintTo(const AddLePCase& c, std::ostream* out) {
+  *out << c.lep << " + " << c.amount;
+}
+
+class AddLePTest : public ::testing::TestWithParam<AddLePCase> {};
+
+TEST_P(AddLePTest, ChangesOnePatient) {
+  const AddLePCase& c = GetParam();
+  Roster roster;
+  roster.Kranke[12].LeP = c.lep;
+  AddLeP(roster, 12, c.amount);
+  EXPECT_EQ(roster.Kranke[12].LeP, c.expected);
+  EXPECT_EQ(roster.Kranke[11].LeP, 0);
+  EXPECT_EQ(roster.Kranke[13].LeP, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, AddLePTest,
+                         ::testing::Values(AddLePCase{10, -40, -30}, AddLePCase{5, kMax, 32},
+                                           AddLePCase{40, -3, 32}, AddLePCase{40, 0, 32},
+                                           AddLePCase{5, 0, 5}, AddLePCase{-3, kMin, kMin},
+                                           AddLePCase{kMin, -1, kMin}));
+
+TEST(AssignHealerTest, StoresTheTextVerbatimAndKeepsTheTreatmentMark) {
+  Roster roster;
+  roster.Kranke[3] = TKranker{3, 5, 14, "Geheilt", true};
+  AssignHealer(roster, 3, "Tamberic");
+  EXPECT_EQ(roster.Kranke[3], (TKranker{3, 5, 14, "Tamberic", true}));
+  AssignHealer(roster, 3, "");
+  EXPECT_EQ(roster.Kranke[3].Behandelnder, "");
+  EXPECT_TRUE(roster.Kranke[3].Anbehandelt);
+}
+
+TEST(AssignHealerTest, ATypedMarkerIsNeverCounted) {
+  Roster roster;
+  roster.Kranke[3] = TKranker{3, -5, 8, "", false};
+  AssignHealer(roster, 3, "Boron");
+  StatusPass(roster);
+  EXPECT_EQ(roster.TotZahl, 0);
+  EXPECT_EQ(roster.Kranke[3].Behandelnder, "Boron");
+}
+
+TEST(SpecialHealingTest, EndsTheIllnessAndNothingElse) {
+  Roster roster;
+  roster.Kranke[4] = TKranker{4, 6, 3, "Elvane", false};
+  SpecialHealing(roster, 4);
+  EXPECT_EQ(roster.Kranke[4], (TKranker{4, 6, 14, "Elvane", false}));
+  StatusPass(roster);
+  EXPECT_EQ(roster.Kranke[4].Behandelnder, "Geheilt");
+}
+
+TEST(SpecialHealingTest, DoesNotSaveTheDying) {
+  Roster roster;
+  for (TKranker& patient : roster.Kranke) patient.Behandelnder = "Elvane";
+  roster.Kranke[4] = TKranker{4, -3, 3, "Elvane", false};
+  SpecialHealing(roster, 4);
+  StatusPass(roster);
+  EXPECT_EQ(roster.Kranke[4].Behandelnder, "Boron");
+  EXPECT_EQ(roster.TotZahl, 1);
+  EXPECT_EQ(roster.GeheiltZahl, 0);
+}
+
+}  // namespace
+}  // namespace pocken

@@ -1,0 +1,171 @@
+#include "model/status_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "model/care_actions.h"
+#include "model/disease_course.h"
+#include "tests/support/scripted_random.h"
+
+namespace pocken {
+namespace {
+
+// Every patient alive, mid-illness and tended, so only what a test sets can be marked.
+Roster QuietRoster() {
+  Roster roster;
+  for (int n = 1; n <= kPatientCount; ++n) roster.Kranke[n] = TKranker{n, 20, 5, "", false};
+  return roster;
+}
+
+struct MarkCase {
+  const char* what;
+  std::int32_t day;
+  std::int32_t lep;
+  std::string before;
+  std::string after;
+  std::int32_t healed;
+  std::int32_t dead;
+};
+
+void PrintTo(const MarkCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class StatusMarkTest : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(StatusMarkTest, MarksAndCounts) {
+  const MarkCase& c = GetParam();
+  Roster roster = QuietRoster();
+  roster.GeheiltZahl = 10;
+  roster.TotZahl = 20;
+  roster.Kranke[42] = TKranker{42, c.lep, c.day, c.before, true};
+
+  ApplyStatusMarks(roster);
+
+  EXPECT_EQ(roster.Kranke[42].Behandelnder, c.after);
+  EXPECT_EQ(roster.GeheiltZahl, 10 + c.healed);
+  EXPECT_EQ(roster.TotZahl, 20 + c.dead);
+  EXPECT_EQ(roster.Kranke[42].LeP, c.lep);
+  EXPECT_TRUE(roster.Kranke[42].Anbehandelt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, StatusMarkTest,
+    ::testing::Values(MarkCase{"healedWithZero", 14, 0, "", "Geheilt", 1, 0},
+                      MarkCase{"deadWithMinusOne", 14, -1, "", "Boron", 0, 1},
+                      MarkCase{"lastDayIsNotOver", 13, 0, "Elvane", "Elvane", 0, 0},
+                      MarkCase{"healerNameReplaced", 20, 5, "Tamberic", "Geheilt", 1, 0},
+                      MarkCase{"alreadyHealed", 14, 5, "Geheilt", "Geheilt", 0, 0},
+                      MarkCase{"deadRevivedIsHealed", 14, 0, "Boron", "Geheilt", 1, 0},
+                      MarkCase{"healedFallenIsDead", 20, -3, "Geheilt", "Boron", 0, 1},
+                      MarkCase{"alreadyDead", 5, -1, "Boron", "Boron", 0, 0},
+                      MarkCase{"diesMidIllness", 5, -1, "Tamberic", "Boron", 0, 1},
+                      MarkCase{"aboveCeilingIsHealed", 14, 33, "", "Geheilt", 1, 0},
+                      MarkCase{"markerComparedExactly", 14, 3, "geheilt", "Geheilt", 1, 0}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(StatusMarkTest, MarksAgainAfterAHealerOverwritesTheMarker) {
+  Roster roster = QuietRoster();
+  roster.Kranke[7].Krankheitstag = 14;
+  ApplyStatusMarks(roster);
+  ApplyStatusMarks(roster);
+  EXPECT_EQ(roster.GeheiltZahl, 1);
+
+  AssignHealer(roster, 7, "Elvane");
+  ApplyStatusMarks(roster);
+  EXPECT_EQ(roster.Kranke[7].Behandelnder, "Geheilt");
+  EXPECT_EQ(roster.GeheiltZahl, 2);
+}
+
+TEST(StatusMarkTest, CountersStayAtTheirLargestValue) {
+  Roster roster = QuietRoster();
+  roster.GeheiltZahl = std::numeric_limits<std::int32_t>::max();
+  roster.TotZahl = std::numeric_limits<std::int32_t>::max();
+  roster.Kranke[1] = TKranker{1, 0, 14, "", false};
+  roster.Kranke[2] = TKranker{2, -1, 3, "", false};
+  ApplyStatusMarks(roster);
+  EXPECT_EQ(roster.GeheiltZahl, std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(roster.TotZahl, std::numeric_limits<std::int32_t>::max());
+}
+
+TEST(HealerTallyTest, ListsDistinctValuesInOrderOfFirstAppearance) {
+  Roster roster = QuietRoster();
+  roster.Kranke[2].Behandelnder = "Tamberic";
+  roster.Kranke[4].Behandelnder = "Elvane";
+  roster.Kranke[9].Behandelnder = "Tamberic";
+  roster.Kranke[30].Behandelnder = "Boron";
+  roster.Kranke[31].Behandelnder = "tamberic";
+  roster.Kranke[137].Behandelnder = "Elvane";
+  const std::vector<TCounter> expected{
+      {"Tamberic", 2}, {"Elvane", 2}, {"Boron", 1}, {"tamberic", 1}};
+  EXPECT_EQ(HealerTally(roster), expected);
+}
+
+TEST(HealerTallyTest, EmptyWhenNobodyIsTended) {
+  EXPECT_TRUE(HealerTally(QuietRoster()).empty());
+}
+
+TEST(StatusPassTest, TallyIsTakenBeforeTheMarks) {
+  Roster roster = QuietRoster();
+  roster.Kranke[5] = TKranker{5, 3, 14, "", false};
+  roster.Kranke[6] = TKranker{6, -4, 8, "Elvane", false};
+
+  const StatusReport first = StatusPass(roster);
+  EXPECT_EQ(first.tally, (std::vector<TCounter>{{"Elvane", 1}}));
+  EXPECT_EQ(first.patientRows[4][3], "Geheilt");
+  EXPECT_EQ(first.patientRows[5][3], "Boron");
+  EXPECT_EQ(first.GeheiltZahl, 1);
+  EXPECT_EQ(first.TotZahl, 1);
+
+  const StatusReport second = StatusPass(roster);
+  EXPECT_EQ(second.tally, (std::vector<TCounter>{{"Geheilt", 1}, {"Boron", 1}}));
+  EXPECT_EQ(second.GeheiltZahl, 1);
+  EXPECT_EQ(second.TotZahl, 1);
+}
+
+TEST(StatusPassTest, RightAfterAReset) {
+  Roster roster;
+  testing::ScriptedRandom random(&testing::ScriptedRandom::Highest);
+  ResetOutbreak(roster, random);
+  const StatusReport report = StatusPass(roster);
+  EXPECT_TRUE(report.tally.empty());
+  EXPECT_EQ(report.bandCounts, (std::array<std::int32_t, kBandCount>{7, 30, 41, 24, 16, 9, 10}));
+  EXPECT_EQ(report.lastDayCount, 0);
+  EXPECT_EQ(report.GeheiltZahl, 1);
+  EXPECT_EQ(report.TotZahl, 0);
+  ASSERT_EQ(report.patientRows.size(), 137u);
+  EXPECT_EQ(report.patientRows[136], (PatientRow{"137", "32", "4", "", "O"}));
+}
+
+TEST(StatusPassTest, PatientRowsAreDecimalTextsAndAMark) {
+  Roster roster = QuietRoster();
+  roster.Kranke[1] = TKranker{-7, -30, 0, "Qu\xEEntorin", true};
+  roster.Kranke[2] = TKranker{std::numeric_limits<std::int32_t>::min(), 32, 12, "Boron", false};
+  const std::vector<PatientRow> rows = PatientRows(roster);
+  EXPECT_EQ(rows[0], (PatientRow{"-7", "-30", "0", "Qu\xEEntorin", "X"}));
+  EXPECT_EQ(rows[1], (PatientRow{"-2147483648", "32", "12", "Boron", "O"}));
+}
+
+TEST(StatusPassTest, BandsLeaveOutLifePointsBelowZeroAndAboveCeiling) {
+  Roster roster = QuietRoster();  // everyone on 20: "schwach"
+  roster.Kranke[1].LeP = -1;
+  roster.Kranke[2].LeP = 33;
+  roster.Kranke[3].LeP = 0;
+  roster.Kranke[4].LeP = 32;
+  const std::array<std::int32_t, kBandCount> expected{1, 0, 0, 0, 133, 0, 1};
+  EXPECT_EQ(BandCounts(roster), expected);
+}
+
+TEST(StatusPassTest, LastDayCountsTheLivingOnDayThirteen) {
+  Roster roster = QuietRoster();
+  roster.Kranke[1] = TKranker{1, 0, 13, "", false};
+  roster.Kranke[2] = TKranker{2, 25, 13, "Boron", false};
+  roster.Kranke[3] = TKranker{3, -1, 13, "", false};
+  roster.Kranke[4] = TKranker{4, 5, 12, "", false};
+  roster.Kranke[5] = TKranker{5, 5, 14, "", false};
+  EXPECT_EQ(LastDayCount(roster), 2);
+}
+
+}  // namespace
+}  // namespace pocken

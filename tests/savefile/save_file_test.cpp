@@ -1,0 +1,106 @@
+#include "savefile/save_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "model/disease_course.h"
+#include "model/status_pass.h"
+#include "savefile/save_format.h"
+#include "tests/support/scripted_random.h"
+#include "tests/support/temporary_directory.h"
+
+namespace pocken {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+class SaveFileTest : public ::testing::Test {
+ protected:
+  SaveFileTest() : random(&testing::ScriptedRandom::Highest) { ResetOutbreak(roster, random); }
+
+  std::string SavePath() const { return (directory.path() / "Test.sav").string(); }
+
+  testing::TemporaryDirectory directory;
+  testing::ScriptedRandom random;
+  Roster roster;
+};
+
+TEST_F(SaveFileTest, SavesIntoTheCurrentDirectoryAndLoadsBack) {
+  roster.Kranke[3].Behandelnder = "Tamberic";
+  SaveRoster(roster);
+  EXPECT_EQ(ReadAll("Test.sav"), EncodeRoster(roster));
+
+  Roster loaded;
+  LoadRoster(loaded);
+  EXPECT_EQ(loaded, roster);
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+TEST_F(SaveFileTest, LoadingUndoesADayAdvance) {
+  SaveRoster(roster);
+  const Roster saved = roster;
+  AdvanceDay(roster, random);
+  StatusPass(roster);
+  LoadRoster(roster);
+  EXPECT_EQ(roster, saved);
+}
+
+TEST_F(SaveFileTest, SaveReplacesALongerFileWhole) {
+  WriteAll("Test.sav", std::string(10000, 'x'));
+  SaveRoster(roster);
+  EXPECT_EQ(ReadAll("Test.sav"), EncodeRoster(roster));
+}
+
+TEST_F(SaveFileTest, LoadWithoutAFileNamesThePathAndTheReason) {
+  const Roster before = roster;
+  try {
+    LoadRoster(roster);
+    FAIL() << "loaded";
+  } catch (const SaveFileError& error) {
+    EXPECT_EQ(error.what(), "Cannot open file \"" + SavePath() + "\". No such file or directory");
+  }
+  EXPECT_EQ(roster, before);
+}
+
+TEST_F(SaveFileTest, ADamagedFileLeavesTheRosterAlone) {
+  Roster other;
+  other.Kranke[137].Behandelnder = "Elvane";
+  std::string bytes = EncodeRoster(other);
+  bytes[bytes.size() - 9] = 7;  // the last Anbehandelt byte
+  WriteAll("Test.sav", bytes);
+  const Roster before = roster;
+  try {
+    LoadRoster(roster);
+    FAIL() << "loaded";
+  } catch (const SaveFileError& error) {
+    EXPECT_EQ(error.what(), "Invalid save file \"" + SavePath() +
+                                "\": the Anbehandelt byte of patient 137 is 7, not 0 or 1");
+  }
+  EXPECT_EQ(roster, before);
+}
+
+TEST_F(SaveFileTest, SaveOverADirectoryFailsAndLeavesNothingBehind) {
+  fs::create_directory("Test.sav");
+  try {
+    SaveRoster(roster);
+    FAIL() << "saved";
+  } catch (const SaveFileError& error) {
+    EXPECT_EQ(error.what(), "Cannot create file \"" + SavePath() + "\". Is a directory");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::is_empty("Test.sav"));
+}
+
+}  // namespace
+}  // namespace pocken
