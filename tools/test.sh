@@ -3,7 +3,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-packages.sh cmake g++ make libgtest-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+tools/install-packages.sh cmake g++ make libgtest-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core \
+  desktop-file-utils appstream
+
+# A one-minute fuzz campaign against the save-file reader, and every test under
+# AddressSanitizer and UndefinedBehaviorSanitizer; the ordinary run comes last so that its
+# summary closes the output.
+tools/fuzz.sh 60
+tools/test-sanitized.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel 2

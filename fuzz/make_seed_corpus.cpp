@@ -1,0 +1,120 @@
+// Writes the seed corpus of the save-file fuzzer into the folder given as the only argument.
+// Every seed is written by the program's own save routine, so the fuzzer starts from files
+// the program really makes and mutates outward from them.
+
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/care_actions.h"
+#include "model/disease_course.h"
+#include "model/random_source.h"
+#include "model/roster.h"
+#include "model/status_pass.h"
+#include "savefile/save_file.h"
+
+namespace {
+
+using namespace pocken;
+namespace fs = std::filesystem;
+
+// Walks through every possible draw in turn, so a reset fills each cohort's whole range.
+class CountingRandom final : public RandomSource {
+ public:
+  void Randomize() override {}
+  std::int32_t Random(std::int32_t n) override { return static_cast<std::int32_t>(draws_++ % n); }
+
+ private:
+  std::uint32_t draws_ = 0;
+};
+
+Roster ResetRoster() {
+  CountingRandom random;
+  Roster roster;
+  ResetOutbreak(roster, random);
+  return roster;
+}
+
+// Two weeks of an outbreak: healers, treated patients and both status markers.
+Roster RunningRoster() {
+  CountingRandom random;
+  Roster roster;
+  ResetOutbreak(roster, random);
+  for (int n = 1; n <= kPatientCount; n += 3) {
+    AssignHealer(roster, n, n % 2 ? "Tamberic" : "Elvane");
+  }
+  const AmountSource followUp = [] { return 4; };
+  const AmountSource firstTreatment = [] { return 9; };
+  for (int day = 0; day < 14; ++day) {
+    Treat(roster, "Tamberic", followUp, firstTreatment);
+    AdvanceDay(roster, random);
+    StatusPass(roster);
+  }
+  return roster;
+}
+
+Roster LongNames() {
+  Roster roster = ResetRoster();
+  roster.Kranke[1].Behandelnder.assign(1000, 'T');
+  roster.Kranke[68].Behandelnder.assign(255, 'e');
+  roster.Kranke[kPatientCount].Behandelnder.assign(3000, 'x');
+  return roster;
+}
+
+// Windows-1252 texts: umlauts, the euro sign, 0xFF, every byte once, and an inner zero byte.
+Roster Windows1252Names() {
+  Roster roster = ResetRoster();
+  roster.Kranke[1].Behandelnder = "\xC4rztin G\xFCnther";
+  roster.Kranke[2].Behandelnder = "\x80";
+  roster.Kranke[3].Behandelnder = "\xFF";
+  roster.Kranke[4].Behandelnder = std::string("vor\0nach", 8);
+  std::string everyByte;
+  for (int byte = 1; byte <= 0xFF; ++byte) everyByte.push_back(static_cast<char>(byte));
+  roster.Kranke[kPatientCount].Behandelnder = everyByte;
+  return roster;
+}
+
+Roster EveryIntegerAt(std::int32_t value, bool anbehandelt) {
+  Roster roster;
+  for (TKranker& patient : roster.Kranke) {
+    patient = TKranker{value, value, value, std::string(kGeheilt), anbehandelt};
+  }
+  roster.GeheiltZahl = value;
+  roster.TotZahl = value;
+  return roster;
+}
+
+std::vector<std::pair<const char*, Roster>> Seeds() {
+  return {
+      {"empty.sav", Roster{}},
+      {"reset.sav", ResetRoster()},
+      {"running.sav", RunningRoster()},
+      {"long-names.sav", LongNames()},
+      {"windows-1252.sav", Windows1252Names()},
+      {"int32-min.sav", EveryIntegerAt(std::numeric_limits<std::int32_t>::min(), false)},
+      {"int32-max.sav", EveryIntegerAt(std::numeric_limits<std::int32_t>::max(), true)},
+  };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    return 2;
+  }
+  try {
+    const fs::path folder = argv[1];
+    fs::create_directories(folder);
+    for (const auto& [name, roster] : Seeds()) SaveRoster(roster, folder / name);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
