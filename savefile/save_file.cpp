@@ -31,12 +31,18 @@ std::string SystemText(const std::error_code& error) {
   return text;
 }
 
+// Messages are UTF-8 everywhere; path::string() is the system's narrow code page on Windows.
+std::string Utf8(const fs::path& file) {
+  const std::u8string text = file.u8string();
+  return {text.begin(), text.end()};
+}
+
 std::error_code LastError() {
   return {errno, std::generic_category()};
 }
 
 [[noreturn]] void Fail(const char* action, const fs::path& file, const std::error_code& error) {
-  throw SaveFileError(std::string(action) + " \"" + file.string() + "\". " + SystemText(error));
+  throw SaveFileError(std::string(action) + " \"" + Utf8(file) + "\". " + SystemText(error));
 }
 
 class FileSource final : public ByteSource {
@@ -63,7 +69,9 @@ FileHandle CreateTemporary(const fs::path& target, fs::path& temporary) {
   std::random_device entropy;
   for (int attempt = 0; attempt < 16; ++attempt) {
     temporary = target;
-    temporary += "." + std::to_string(entropy()) + ".tmp";
+    temporary += '.';
+    temporary += std::to_string(entropy());
+    temporary += ".tmp";
     if (std::FILE* file = platform::CreateNew(temporary)) return FileHandle(file);
     if (errno != EEXIST) break;
   }
@@ -113,7 +121,7 @@ void LoadRoster(Roster& roster, const fs::path& file) {
   try {
     roster = DecodeRoster(source);
   } catch (const FormatError& fault) {
-    throw SaveFileError("Invalid save file \"" + path.string() + "\": " + fault.what());
+    throw SaveFileError("Invalid save file \"" + Utf8(path) + "\": " + fault.what());
   }
 }
 

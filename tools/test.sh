@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-packages.sh cmake g++ make libgtest-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core \
+tools/install-packages.sh cmake g++ make libgtest-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation2 \
   desktop-file-utils appstream
 
 # A one-minute fuzz campaign against the save-file reader, and every test under
@@ -12,6 +12,6 @@ tools/install-packages.sh cmake g++ make libgtest-dev qt6-base-dev qt6-qpa-plugi
 tools/fuzz.sh 60
 tools/test-sanitized.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOCKEN_WINDOW=ON -DPOCKEN_TESTS=ON
 cmake --build build --parallel 2
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel 2

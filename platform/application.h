@@ -1,0 +1,28 @@
+#pragma once
+
+// The application object: its title and its creation.
+
+#include <memory>
+
+#include <QString>
+
+class QApplication;
+
+namespace pocken::platform {
+
+// The title used as the caption of message boxes and error reports.
+void SetApplicationTitle(const QString& title);
+QString ApplicationTitle();
+
+// Creates the application object. When no window can be shown (no display, or Qt's
+// platform plugin cannot start), says so on stderr and returns nothing instead of letting
+// Qt abort the process; the caller then exits with a failure status.
+// Also keeps the system's error texts English (KeepSystemMessagesEnglish).
+std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
+
+// The platform's texts are English (the file errors' "No such file or directory" among
+// them), but Qt adopts the user's locale on Unix, which would translate the system's error
+// texts. This sets only the messages category back to the plain C locale.
+void KeepSystemMessagesEnglish();
+
+}  // namespace pocken::platform

@@ -1,0 +1,110 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "platform/application.h"
+#include "platform/text.h"
+
+namespace pocken::platform {
+namespace {
+
+constexpr int kPromptWidth = 320;
+
+// A dialog that places itself in the middle of the screen once it knows its final size,
+// which message boxes settle only while being shown.
+template <class Dialog>
+class ScreenCentred : public Dialog {
+ public:
+  using Dialog::Dialog;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    Dialog::showEvent(event);
+    if (!event->spontaneous()) CentreOnScreen(*this);
+  }
+};
+
+QWidget* DialogOwner() {
+  return QApplication::activeWindow();
+}
+
+int RunMessageBox(QMessageBox::Icon icon, const QString& text) {
+  ScreenCentred<QMessageBox> box(icon, ApplicationTitle(), text, QMessageBox::Ok, DialogOwner());
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.button(QMessageBox::Ok)->setIcon(QIcon());  // a plain "OK", as the platform's boxes have
+  return box.exec();
+}
+
+}  // namespace
+
+void CentreOnScreen(QWidget& window) {
+  QScreen* screen = window.screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  const QSize outer = window.frameGeometry().size();
+  window.move(area.x() + (area.width() - outer.width()) / 2,
+              area.y() + (area.height() - outer.height()) / 2);
+}
+
+QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText) {
+  ScreenCentred<QDialog> dialog(DialogOwner(), Qt::Dialog | Qt::CustomizeWindowHint |
+                                                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  dialog.setObjectName(QLatin1String(kInputBoxName));
+  dialog.setWindowTitle(caption);
+
+  auto* label = new QLabel(prompt, &dialog);
+  label->setObjectName(QLatin1String(kInputBoxPromptName));
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->ensurePolished();
+  label->setFixedSize(kPromptWidth, label->heightForWidth(kPromptWidth));
+
+  auto* edit = new QLineEdit(&dialog);
+  edit->setObjectName(QLatin1String(kInputBoxEditName));
+  edit->setMaxLength(kInputBoxMaxLength);
+  edit->setText(defaultText);
+  edit->selectAll();
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addWidget(label);
+  layout->addWidget(edit);
+  layout->addLayout(buttons);
+
+  edit->setFocus();
+  return dialog.exec() == QDialog::Accepted ? edit->text() : defaultText;
+}
+
+void ShowMessage(const QString& text) {
+  RunMessageBox(QMessageBox::NoIcon, text);
+}
+
+void ShowException(const std::exception& error) {
+  RunMessageBox(QMessageBox::Critical, QString::fromUtf8(AppendFullStop(error.what())));
+}
+
+}  // namespace pocken::platform

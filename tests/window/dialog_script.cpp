@@ -1,0 +1,184 @@
+#include "tests/window/dialog_script.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "platform/dialogs.h"
+
+namespace pocken::testing {
+namespace {
+
+SeenDialog Describe(QWidget& dialog) {
+  SeenDialog seen;
+  seen.caption = dialog.windowTitle();
+  seen.frame = dialog.frameGeometry();
+  for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+    if (button->isVisible()) seen.buttons << button->text();
+  }
+  if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+    seen.kind = QStringLiteral("MessageBox");
+    seen.text = box->text();
+    seen.icon = box->icon();
+  } else if (dialog.objectName() == QLatin1String(platform::kInputBoxName)) {
+    seen.kind = QStringLiteral("InputBox");
+    if (auto* prompt = dialog.findChild<QLabel*>(QLatin1String(platform::kInputBoxPromptName))) {
+      seen.text = prompt->text();
+      seen.promptWraps = prompt->wordWrap();
+    }
+    if (QLineEdit* edit = EditOf(dialog)) {
+      seen.editText = edit->text();
+      seen.selectedText = edit->selectedText();
+      seen.maxLength = edit->maxLength();
+    }
+  } else {
+    seen.kind = QString::fromLatin1(dialog.metaObject()->className());
+  }
+  return seen;
+}
+
+QWidget& KeyTarget(QWidget& dialog) {
+  if (QWidget* focused = dialog.focusWidget()) return *focused;
+  return dialog;
+}
+
+}  // namespace
+
+QList<DialogScript*>& DialogScript::Alive() {
+  static QList<DialogScript*> scripts;
+  return scripts;
+}
+
+DialogScript::DialogScript() {
+  Alive().append(this);
+  timer_.setInterval(5);
+  connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+  timer_.start();
+}
+
+DialogScript::~DialogScript() {
+  timer_.stop();
+  Alive().removeOne(this);
+}
+
+DialogScript& DialogScript::Then(Action action) {
+  actions_.push_back(std::move(action));
+  return *this;
+}
+
+QStringList DialogScript::captions() const {
+  QStringList result;
+  for (const SeenDialog& dialog : seen_) result << dialog.caption;
+  return result;
+}
+
+void DialogScript::Poll() {
+  if (Alive().last() != this) return;
+  if (handled_ && handled_->isVisible()) {
+    // An action that left its dialog open (a failed check, say) must not hang the test.
+    if (++waitedForClose_ > kMaxPollsToClose) {
+      ++unexpected_;
+      if (auto* asDialog = qobject_cast<QDialog*>(handled_.data())) asDialog->reject();
+      handled_->close();
+    }
+    return;
+  }
+  handled_ = nullptr;
+  waitedForClose_ = 0;
+  QWidget* dialog = QApplication::activeModalWidget();
+  if (dialog == nullptr || !dialog->isVisible()) return;
+
+  handled_ = dialog;
+  seen_.append(Describe(*dialog));
+  if (actions_.empty()) {
+    ++unexpected_;
+    if (auto* asDialog = qobject_cast<QDialog*>(dialog)) {
+      asDialog->reject();
+    } else {
+      dialog->close();
+    }
+    return;
+  }
+  Action action = std::move(actions_.front());
+  actions_.pop_front();
+  action(*dialog, seen_.last());
+}
+
+void TypeText(QWidget* widget, const QString& text) {
+  for (const char32_t character : text.toUcs4()) {
+    if (character >= 0x20 && character < 0x7F) {
+      QTest::keyClick(widget, static_cast<char>(character));
+    } else {
+      const QString typed = QString::fromUcs4(&character, 1);
+      QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, typed, Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, typed, Qt::NoModifier);
+    }
+  }
+}
+
+QLineEdit* EditOf(QWidget& dialog) {
+  return dialog.findChild<QLineEdit*>(QLatin1String(platform::kInputBoxEditName));
+}
+
+DialogScript::Action Type(const QString& text) {
+  return [text](QWidget& dialog, SeenDialog&) {
+    if (QLineEdit* edit = EditOf(dialog)) TypeText(edit, text);
+  };
+}
+
+DialogScript::Action Press(Qt::Key key) {
+  return [key](QWidget& dialog, SeenDialog&) { QTest::keyClick(&KeyTarget(dialog), key); };
+}
+
+DialogScript::Action TypeThenPress(const QString& text, Qt::Key key) {
+  return [text, key](QWidget& dialog, SeenDialog& seen) {
+    Type(text)(dialog, seen);
+    Press(key)(dialog, seen);
+  };
+}
+
+DialogScript::Action ClickButton(const QString& caption) {
+  return [caption](QWidget& dialog, SeenDialog&) {
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+      if (button->text() == caption) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+      }
+    }
+    QFAIL(qPrintable(QStringLiteral("no button \"%1\" in the dialog").arg(caption)));
+  };
+}
+
+DialogScript::Action CloseByWindow() {
+  return [](QWidget& dialog, SeenDialog&) { dialog.close(); };
+}
+
+DialogScript::Action Before(std::function<void(QWidget&)> step, DialogScript::Action action) {
+  return [step = std::move(step), action = std::move(action)](QWidget& dialog, SeenDialog& seen) {
+    step(dialog);
+    action(dialog, seen);
+  };
+}
+
+DialogScript::Action Parse(const QString& spelling) {
+  if (spelling == QLatin1String("enter")) return Press(Qt::Key_Return);
+  if (spelling == QLatin1String("esc")) return Press(Qt::Key_Escape);
+  if (spelling == QLatin1String("close")) return CloseByWindow();
+  if (spelling == QLatin1String("cancel")) return ClickButton(QStringLiteral("Cancel"));
+  if (spelling == QLatin1String("ok")) return ClickButton(QStringLiteral("OK"));
+  if (spelling == QLatin1String("clear")) {
+    return [](QWidget& dialog, SeenDialog& seen) {
+      Press(Qt::Key_Backspace)(dialog, seen);
+      Press(Qt::Key_Return)(dialog, seen);
+    };
+  }
+  if (spelling.startsWith(QLatin1String("type:"))) {
+    return TypeThenPress(spelling.mid(5), Qt::Key_Return);
+  }
+  qFatal("unknown dialog action %s", qPrintable(spelling));
+}
+
+}  // namespace pocken::testing

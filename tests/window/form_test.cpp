@@ -1,0 +1,1028 @@
+// The main window driven as a user drives it: real clicks on the buttons and cells, real
+// typing into the healer box, and the real modal dialogs answered while each command
+// waits in them (Parts 3.1 and 3.2).
+
+#include <filesystem>
+#include <memory>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "model/roster.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "tests/support/scripted_random.h"
+#include "tests/window/dialog_script.h"
+#include "window/unit1.h"
+
+using pocken::Roster;
+using pocken::TForm1;
+using pocken::testing::DialogScript;
+using pocken::testing::Parse;
+using pocken::testing::ScriptedRandom;
+using pocken::testing::SeenDialog;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tharnel-Pocken-Simulator");
+const QString kFollowUpPrompt = QStringLiteral(
+    "Für die Weiterbehandlung legen sie bitte eine Heilkunde Krankheiten-Probe erschwert um 5 ab. "
+    "Geben sie die HALBEN TaP* ein.");
+const QString kFirstTreatmentPrompt = QStringLiteral(
+    "In der behandelten Patientengruppe befinden sich Patienten, die zum ERSTEN Mal behandelt "
+    "werden. Bitte geben sie die TaP* einer Heilkunde Krankheiten-Probe erschwert um 10 ein.");
+const QString kNoPatients = QStringLiteral("Dieser Heiler hat keine Patienten");
+
+// The ID of patient 137 changes only by a reset or a load; a test that sets it behind the
+// window's back sees it in the grid only after a redraw.
+constexpr int kMarkerId = 9999;
+
+QString SavePath() {
+  return QString::fromStdString(std::filesystem::absolute("Test.sav").string());
+}
+
+}  // namespace
+
+class FormTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> directory_;
+  QString previousDirectory_;
+  std::unique_ptr<Roster> roster_;
+  std::unique_ptr<ScriptedRandom> random_;
+  std::unique_ptr<TForm1> form_;
+
+  TForm1& form() { return *form_; }
+  Roster& roster() { return *roster_; }
+
+  static QString Cell(QTableWidget* grid, int col, int row) {
+    return pocken::platform::Cell(*grid, col, row);
+  }
+
+  void ClickCell(QTableWidget* grid, int row, int col,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTableWidgetItem* item = grid->item(row - 1, col);
+    grid->scrollToItem(item);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
+                      grid->visualItemRect(item).center());
+  }
+
+  void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+  // Types into the healer box as a user does: click into it, select its text, type over it.
+  // (The box completes only while it has the focus, as a user's box does.)
+  void FocusHealerBox() {
+    QTest::mouseClick(form().cbHeiler->lineEdit(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form().cbHeiler));
+    QTest::keyClick(form().cbHeiler, Qt::Key_A, Qt::ControlModifier);
+  }
+
+  void TypeHealer(const QString& text) {
+    FocusHealerBox();
+    pocken::testing::TypeText(form().cbHeiler, text);
+  }
+
+  QStringList Tally() {
+    QStringList lines;
+    for (int row = 1; row < pocken::platform::RowCount(*form().sgPat); ++row) {
+      lines << Cell(form().sgPat, 0, row) + QLatin1Char(':') + Cell(form().sgPat, 1, row);
+    }
+    return lines;
+  }
+
+  QStringList Bands() {
+    QStringList counts;
+    for (int row = 1; row <= 7; ++row) counts << Cell(form().sgZustand, 1, row);
+    return counts;
+  }
+
+  QStringList PatientRow(int n) {
+    QStringList cells;
+    for (int col = 0; col < 5; ++col) cells << Cell(form().sgKranke, col, n);
+    return cells;
+  }
+
+  // After a drawn state, changes the roster where only a redraw shows it.
+  void MarkForRedraw() { roster().Kranke[137].ID = kMarkerId; }
+  bool Redrawn() { return Cell(form().sgKranke, 0, 137) == QString::number(kMarkerId); }
+
+  void ResetByClick() {
+    Click(form().btReset);
+    QCOMPARE(Cell(form().sgKranke, 0, 1), QStringLiteral("1"));
+  }
+
+ private slots:
+  void initTestCase() {
+    // What main does besides creating the application and the window.
+    pocken::platform::SetApplicationTitle(kTitle);
+    pocken::platform::KeepSystemMessagesEnglish();
+  }
+
+  void init() {
+    directory_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(directory_->isValid());
+    previousDirectory_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(directory_->path()));
+    roster_ = std::make_unique<Roster>();
+    random_ = std::make_unique<ScriptedRandom>(ScriptedRandom::Lowest);
+    form_ = std::make_unique<TForm1>(*roster_, *random_);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+  void cleanup() {
+    form_.reset();
+    random_.reset();
+    roster_.reset();
+    QDir::setCurrent(previousDirectory_);
+    directory_.reset();
+  }
+
+  // ---- the fresh window -------------------------------------------------------
+
+  void freshWindowShowsOnlyTheFixedTexts() {
+    QCOMPARE(form().windowTitle(), kTitle);
+    QCOMPARE(PatientRow(0),
+             (QStringList{"ID", "LeP", "Krankheitstag", "Behandelnder", "Anbehandelt?"}));
+    QCOMPARE(Cell(form().sgPat, 0, 0), QStringLiteral("Heiler"));
+    QCOMPARE(Cell(form().sgPat, 1, 0), QStringLiteral("Patienten"));
+    QCOMPARE(Cell(form().sgZustand, 0, 0), QStringLiteral("Zustand"));
+    QCOMPARE(Cell(form().sgZustand, 1, 0), QStringLiteral("Nivesen"));
+    QStringList bandNames;
+    for (int row = 1; row <= 7; ++row) bandNames << Cell(form().sgZustand, 0, row);
+    QCOMPARE(bandNames, (QStringList{"sterbend", "kritisch", "labil", QStringLiteral("gefährdet"),
+                                     "schwach", "angeschlagen", "stabil"}));
+    QCOMPARE(Bands(), QStringList(7, QString()));
+
+    QCOMPARE(form().sgKranke->rowCount(), 137);
+    for (int n = 1; n <= 137; ++n) QCOMPARE(PatientRow(n), QStringList(5, QString()));
+    QCOMPARE(pocken::platform::RowCount(*form().sgPat), 5);
+    QCOMPARE(Tally(), QStringList(4, QStringLiteral(":")));
+
+    QCOMPARE(form().lbGeheilt->text(), QStringLiteral("Geheilt:"));
+    QCOMPARE(form().lbTot->text(), QStringLiteral("Tot:"));
+    QCOMPARE(form().lbSchub->text(), QStringLiteral("Letzter Tag:"));
+    QCOMPARE(form().lbgeheiltzahl->text(), QString());
+    QCOMPARE(form().lbtotzahl->text(), QString());
+    QCOMPARE(form().lbschubzahl->text(), QString());
+
+    QCOMPARE(form().SelectedPatient(), 1);
+    QCOMPARE(form().sgKranke->currentRow(), 0);
+    QCOMPARE(form().cbHeiler->currentText(), QStringLiteral("Heiler"));
+
+    // FormCreate seeded the generator once and drew nothing; start-up drew no roster.
+    QCOMPARE(random_->randomizeCalls(), 1);
+    QVERIFY(random_->requests().empty());
+    QVERIFY(roster() == Roster{});
+  }
+
+  void windowHasItsPlaceSizeColourAndFont() {
+    QCOMPARE(form().frameGeometry(), QRect(261, 209, 1044, 540));
+    QCOMPARE(form().palette().color(QPalette::Window), pocken::platform::Color3DLight());
+#ifndef Q_OS_WIN
+    QCOMPARE(pocken::platform::Color3DLight(), QColor(0xE3, 0xE3, 0xE3));
+#endif
+    QVERIFY(form().autoFillBackground());
+    const QFont font = form().font();
+    QCOMPARE(font.families().value(0), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(font.pixelSize(), 11);
+    QCOMPARE(font.styleHint(), QFont::SansSerif);
+    QVERIFY(QFontInfo(font).exactMatch() || !QFontInfo(font).family().isEmpty());
+    QVERIFY(form().isWindow());
+    QVERIFY(!(form().windowFlags() & Qt::FramelessWindowHint));
+    QVERIFY(form().minimumSize() != form().maximumSize());  // resizable
+  }
+
+  void resizingMovesNoControl() {
+    QList<QRect> before;
+    const QList<QWidget*> children =
+        form().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) before << child->geometry();
+    form().resize(1300, 700);
+    QTest::qWait(10);
+    form().resize(400, 300);
+    QTest::qWait(10);
+    QList<QRect> after;
+    for (QWidget* child : children) after << child->geometry();
+    QCOMPARE(after, before);
+  }
+
+  void controlsHaveTheirPlacesSizesAndCaptions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("sgKranke") << "sgKranke" << QRect(48, 48, 473, 241) << QString();
+    QTest::newRow("cbHeiler") << "cbHeiler" << QRect(544, 48, 177, 21) << QString();
+    QTest::newRow("btZuweisen") << "btZuweisen" << QRect(544, 96, 177, 41) << "Heiler zuweisen";
+    QTest::newRow("btBehandeln") << "btBehandeln" << QRect(544, 160, 177, 41) << "Behandeln";
+    QTest::newRow("btEffect") << "btEffect" << QRect(544, 224, 81, 41) << "Sondereffekt";
+    QTest::newRow("btNextTurn") << "btNextTurn" << QRect(48, 320, 625, 57)
+                                << QStringLiteral("Nächster Tag");
+    QTest::newRow("btReset") << "btReset" << QRect(144, 408, 113, 41) << "Reset";
+    QTest::newRow("btSave") << "btSave" << QRect(416, 408, 75, 25) << "Speichern";
+    QTest::newRow("btLoad") << "btLoad" << QRect(520, 408, 75, 25) << "Laden";
+    QTest::newRow("sgPat") << "sgPat" << QRect(760, 56, 193, 177) << QString();
+    QTest::newRow("btWunder") << "btWunder" << QRect(648, 224, 73, 41) << "Sonderheilung";
+    QTest::newRow("sgZustand") << "sgZustand" << QRect(760, 272, 193, 225) << QString();
+  }
+
+  void controlsHaveTheirPlacesSizesAndCaptions() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    auto* control = form().findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->geometry(), geometry);
+    QVERIFY(control->isVisible());
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+      QCOMPARE(button->text(), caption);
+      QVERIFY(!button->isDefault());
+      QVERIFY(!button->autoDefault());
+    }
+  }
+
+  void labelsHaveTheirPlacesTextsAndColours_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("colour");
+    const QColor plain = QApplication::palette().color(QPalette::WindowText);
+    QTest::newRow("lbGeheilt") << "lbGeheilt" << QPoint(48, 408) << "Geheilt:" << plain;
+    QTest::newRow("lbgeheiltzahl")
+        << "lbgeheiltzahl" << QPoint(96, 408) << QString() << QColor(0, 128, 0);
+    QTest::newRow("lbTot") << "lbTot" << QPoint(48, 432) << "Tot:" << plain;
+    QTest::newRow("lbtotzahl") << "lbtotzahl" << QPoint(96, 432) << QString() << QColor(255, 0, 0);
+    QTest::newRow("lbSchub") << "lbSchub" << QPoint(48, 464) << "Letzter Tag:" << plain;
+    QTest::newRow("lbschubzahl") << "lbschubzahl" << QPoint(112, 464) << QString() << plain;
+  }
+
+  void labelsHaveTheirPlacesTextsAndColours() {
+    QFETCH(QString, name);
+    QFETCH(QPoint, position);
+    QFETCH(QString, text);
+    QFETCH(QColor, colour);
+    auto* label = form().findChild<QLabel*>(name, Qt::FindDirectChildrenOnly);
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->pos(), position);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    if (!text.isEmpty()) QCOMPARE(label->size(), label->sizeHint());
+  }
+
+  void numberLabelsTakeTheSizeOfTheirText() {
+    roster().GeheiltZahl = 123456;
+    form().RefreshDisplay();
+    QCOMPARE(form().lbgeheiltzahl->text(), QStringLiteral("123456"));
+    QCOMPARE(form().lbgeheiltzahl->size(), form().lbgeheiltzahl->sizeHint());
+    const int wide = form().lbgeheiltzahl->width();
+    roster().GeheiltZahl = 1;
+    form().RefreshDisplay();
+    QCOMPARE(form().lbgeheiltzahl->size(), form().lbgeheiltzahl->sizeHint());
+    QVERIFY(form().lbgeheiltzahl->width() < wide);
+    QCOMPARE(form().lbgeheiltzahl->pos(), QPoint(96, 408));
+  }
+
+  void tabMovesThroughTheControlsInTheirOrder() {
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    form().sgKranke->setFocus(Qt::OtherFocusReason);
+    const QList<QWidget*> order{
+        form().sgKranke,   form().cbHeiler,  form().btZuweisen, form().btBehandeln, form().btEffect,
+        form().btNextTurn, form().btReset,   form().btSave,     form().btLoad,      form().sgPat,
+        form().btWunder,   form().sgZustand, form().sgKranke};
+    QCOMPARE(QApplication::focusWidget(), form().sgKranke);
+    for (int k = 1; k < order.size(); ++k) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focused = QApplication::focusWidget();
+      QVERIFY2(
+          focused == order[k] || (focused != nullptr && focused->parentWidget() == order[k]),
+          qPrintable(
+              QStringLiteral("step %1: %2").arg(k).arg(focused ? focused->objectName() : "none")));
+    }
+    // Tab leaves a grid instead of moving its current cell.
+    QCOMPARE(form().sgKranke->currentRow(), 0);
+    QCOMPARE(form().sgKranke->currentColumn(), 0);
+  }
+
+  // ---- the grids --------------------------------------------------------------
+
+  void gridsAreFixedReadOnlyDisplays_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("dataRows");
+    QTest::addColumn<int>("columnWidth");
+    QTest::newRow("sgKranke") << "sgKranke" << 5 << 137 << 80;
+    QTest::newRow("sgPat") << "sgPat" << 2 << 4 << 64;
+    QTest::newRow("sgZustand") << "sgZustand" << 2 << 7 << 64;
+  }
+
+  void gridsAreFixedReadOnlyDisplays() {
+    QFETCH(QString, name);
+    QFETCH(int, columns);
+    QFETCH(int, dataRows);
+    QFETCH(int, columnWidth);
+    auto* grid = form().findChild<QTableWidget*>(name);
+    QVERIFY(grid != nullptr);
+    QCOMPARE(grid->columnCount(), columns);
+    QCOMPARE(grid->rowCount(), dataRows);
+    QCOMPARE(pocken::platform::RowCount(*grid), dataRows + 1);
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(grid->selectionMode(), QAbstractItemView::ContiguousSelection);
+    QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectItems);
+    QCOMPARE(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(grid->horizontalScrollBar()->isVisible());
+    QVERIFY(grid->verticalScrollBar()->isVisible());
+    QVERIFY(grid->showGrid());
+    QVERIFY(!grid->isSortingEnabled());
+    QVERIFY(!grid->tabKeyNavigation());
+    QVERIFY(!grid->verticalHeader()->isVisible());
+    QHeaderView* header = grid->horizontalHeader();
+    QVERIFY(header->isVisible());
+    QCOMPARE(header->height(), 24);
+    QVERIFY(!header->sectionsClickable());
+    QVERIFY(!header->highlightSections());
+    QVERIFY(!header->sectionsMovable());
+    QVERIFY(!grid->verticalHeader()->sectionsMovable());
+    for (int col = 0; col < columns; ++col) {
+      QCOMPARE(grid->columnWidth(col), columnWidth);
+      QCOMPARE(header->sectionResizeMode(col), QHeaderView::Fixed);
+    }
+    for (int row = 0; row < dataRows; ++row) {
+      QCOMPARE(grid->rowHeight(row), 24);
+      QCOMPARE(grid->verticalHeader()->sectionResizeMode(row), QHeaderView::Fixed);
+      for (int col = 0; col < columns; ++col) {
+        QVERIFY(!(grid->item(row, col)->flags() & Qt::ItemIsEditable));
+      }
+    }
+  }
+
+  void clickingTheHeaderSelectsNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("sgKranke") << "sgKranke" << int(Qt::NoModifier);
+    QTest::newRow("sgKranke with Shift") << "sgKranke" << int(Qt::ShiftModifier);
+    QTest::newRow("sgKranke with Ctrl") << "sgKranke" << int(Qt::ControlModifier);
+    QTest::newRow("sgZustand") << "sgZustand" << int(Qt::NoModifier);
+  }
+
+  void clickingTheHeaderSelectsNothing() {
+    QFETCH(QString, name);
+    QFETCH(int, modifiers);
+    auto* grid = form().findChild<QTableWidget*>(name);
+    grid->setCurrentCell(2, 0);
+    const QModelIndexList selectedBefore = grid->selectionModel()->selectedIndexes();
+    QCOMPARE(selectedBefore.size(), 1);
+    QHeaderView* header = grid->horizontalHeader();
+    for (int col = 0; col < grid->columnCount(); ++col) {
+      const QPoint inSection(header->sectionViewportPosition(col) + 10, header->height() / 2);
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers),
+                        inSection);
+      QTest::mouseDClick(header->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers),
+                         inSection);
+    }
+    QCOMPARE(grid->selectionModel()->selectedIndexes(), selectedBefore);
+    QCOMPARE(grid->currentRow(), 2);
+    QCOMPARE(grid->currentColumn(), 0);
+    if (name == QLatin1String("sgKranke")) QCOMPARE(form().SelectedPatient(), 3);
+  }
+
+  void gridsCannotBeEdited() {
+    ResetByClick();
+    ClickCell(form().sgKranke, 2, 1);
+    const QString before = Cell(form().sgKranke, 1, 2);
+    QTest::mouseDClick(form().sgKranke->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       form().sgKranke->visualItemRect(form().sgKranke->item(1, 1)).center());
+    QTest::keyClick(form().sgKranke, Qt::Key_F2);
+    QTest::keyClicks(form().sgKranke, QStringLiteral("99"));
+    QTest::keyClick(form().sgKranke, Qt::Key_Return);
+    QVERIFY(form().sgKranke->findChildren<QLineEdit*>().isEmpty());  // no editor opened
+    QCOMPARE(Cell(form().sgKranke, 1, 2), before);
+  }
+
+  void theCurrentRowIsTheSelectedPatient() {
+    ClickCell(form().sgKranke, 3, 2);
+    QCOMPARE(form().SelectedPatient(), 3);
+    QTest::keyClick(form().sgKranke, Qt::Key_Down);
+    QCOMPARE(form().SelectedPatient(), 4);
+    QTest::keyClick(form().sgKranke, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(form().SelectedPatient(), 137);
+    QTest::keyClick(form().sgKranke, Qt::Key_Down);
+    QCOMPARE(form().SelectedPatient(), 137);
+    QTest::keyClick(form().sgKranke, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(form().SelectedPatient(), 1);
+    QTest::keyClick(form().sgKranke, Qt::Key_Up);
+    QCOMPARE(form().SelectedPatient(), 1);
+  }
+
+  void aCommandActsOnTheCurrentRowOfAMarkedBlock() {
+    ResetByClick();
+    ClickCell(form().sgKranke, 2, 0);
+    ClickCell(form().sgKranke, 4, 2, Qt::ShiftModifier);
+    QCOMPARE(form().sgKranke->selectionModel()->selectedIndexes().size(), 9);  // 3 rows x 3 columns
+    QCOMPARE(form().SelectedPatient(), 4);
+    Click(form().btWunder);
+    QCOMPARE(roster().Kranke[2].Krankheitstag, 5);
+    QCOMPARE(roster().Kranke[3].Krankheitstag, 5);
+    QCOMPARE(roster().Kranke[4].Krankheitstag, 14);
+    QCOMPARE(Cell(form().sgKranke, 2, 4), QStringLiteral("14"));
+  }
+
+  // ---- the healer box ---------------------------------------------------------
+
+  void healerBoxHoldsItsEntriesUnsorted() {
+    QComboBox* box = form().cbHeiler;
+    QVERIFY(box->isEditable());
+    QCOMPARE(box->currentText(), QStringLiteral("Heiler"));
+    QCOMPARE(box->currentIndex(), -1);
+    QStringList entries;
+    for (int k = 0; k < box->count(); ++k) entries << box->itemText(k);
+    QCOMPARE(entries, (QStringList{QString(), "Tamberic", "Elvane", "Quintorin"}));
+    QCOMPARE(box->insertPolicy(), QComboBox::NoInsert);
+    QVERIFY(box->completer() != nullptr);
+    QCOMPARE(box->completer()->completionMode(), QCompleter::InlineCompletion);
+    QCOMPARE(box->completer()->caseSensitivity(), Qt::CaseInsensitive);
+    QCOMPARE(box->view()->sizeHintForRow(1), 13);
+  }
+
+  void healerBoxCompletesInline_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("t") << "t"
+                       << "tamberic"
+                       << "amberic";
+    QTest::newRow("T") << "T"
+                       << "Tamberic"
+                       << "amberic";
+    QTest::newRow("TA keeps the typed case") << "TA"
+                                             << "TAmberic"
+                                             << "mberic";
+    QTest::newRow("tAm") << "tAm"
+                         << "tAmberic"
+                         << "beric";
+    QTest::newRow("e") << "e"
+                       << "elvane"
+                       << "lvane";
+    QTest::newRow("ELV") << "ELV"
+                         << "ELVane"
+                         << "ane";
+    QTest::newRow("q") << "q"
+                       << "quintorin"
+                       << "uintorin";
+    QTest::newRow("whole entry") << "Elvane"
+                                 << "Elvane"
+                                 << "";
+    QTest::newRow("no entry begins so") << "Bo"
+                                        << "Bo"
+                                        << "";
+    QTest::newRow("typing on past the entry") << "tamberico"
+                                              << "tamberico"
+                                              << "";
+    QTest::newRow("typing over the completion") << "tx"
+                                                << "tx"
+                                                << "";
+    QTest::newRow("a later letter is not a beginning") << "a"
+                                                       << "a"
+                                                       << "";
+  }
+
+  void healerBoxCompletesInline() {
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    FocusHealerBox();
+    QTest::keyClicks(form().cbHeiler, typed);
+    QCOMPARE(form().cbHeiler->lineEdit()->text(), text);
+    QCOMPARE(form().cbHeiler->lineEdit()->selectedText(), selected);
+    QCOMPARE(form().cbHeiler->currentText(), text);
+  }
+
+  void theTypedCaseSurvivesAcceptingAndLeaving_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Enter accepts the completion as shown") << "enter";
+    QTest::newRow("Tab leaves the box") << "tab";
+    QTest::newRow("clicking a grid leaves the box") << "click";
+  }
+
+  void theTypedCaseSurvivesAcceptingAndLeaving() {
+    QFETCH(QString, how);
+    FocusHealerBox();
+    QTest::keyClicks(form().cbHeiler, QStringLiteral("eL"));
+    QCOMPARE(form().cbHeiler->currentText(), QStringLiteral("eLvane"));
+    if (how == QLatin1String("enter")) {
+      QTest::keyClick(form().cbHeiler, Qt::Key_Return);
+      QCOMPARE(form().cbHeiler->lineEdit()->selectedText(), QString());
+      QTest::keyClicks(form().cbHeiler, QStringLiteral("x"));  // typing on appends now
+      QCOMPARE(form().cbHeiler->currentText(), QStringLiteral("eLvanex"));
+      return;
+    }
+    if (how == QLatin1String("tab")) QTest::keyClick(form().cbHeiler, Qt::Key_Tab);
+    if (how == QLatin1String("click")) ClickCell(form().sgKranke, 2, 0);
+    QTRY_VERIFY(!form().cbHeiler->hasFocus());
+    QCOMPARE(form().cbHeiler->currentText(), QStringLiteral("eLvane"));
+    QCOMPARE(form().HealerText(), std::string("eLvane"));
+  }
+
+  void healerBoxNeverAddsTypedText() {
+    TypeHealer(QStringLiteral("Borbarad"));
+    QTest::keyClick(form().cbHeiler, Qt::Key_Return);
+    TypeHealer(QStringLiteral("Tamberic"));
+    QTest::keyClick(form().cbHeiler, Qt::Key_Return);
+    QCOMPARE(form().cbHeiler->count(), 4);
+    QCOMPARE(form().cbHeiler->itemText(3), QStringLiteral("Quintorin"));
+    QCOMPARE(form().cbHeiler->currentText(), QStringLiteral("Tamberic"));
+  }
+
+  void aCompletedNameInAnotherCaseIsAnotherHealer() {
+    ResetByClick();
+    ClickCell(form().sgKranke, 1, 0);
+    TypeHealer(QStringLiteral("t"));  // completes to "tamberic"
+    Click(form().btZuweisen);
+    ClickCell(form().sgKranke, 2, 0);
+    TypeHealer(QStringLiteral("T"));  // completes to "Tamberic"
+    Click(form().btZuweisen);
+    QCOMPARE(roster().Kranke[1].Behandelnder, std::string("tamberic"));
+    QCOMPARE(roster().Kranke[2].Behandelnder, std::string("Tamberic"));
+    QCOMPARE(Tally(), (QStringList{"tamberic:1", "Tamberic:1"}));
+  }
+
+  // ---- drawing and the commands ---------------------------------------
+
+  void resetDrawsAFreshOutbreak() {
+    Click(form().btReset);
+    QCOMPARE(random_->requests().size(), std::size_t{264});
+    QCOMPARE(Bands(), (QStringList{"7", "30", "41", "24", "16", "9", "10"}));
+    QCOMPARE(form().lbgeheiltzahl->text(), QStringLiteral("1"));
+    QCOMPARE(form().lbtotzahl->text(), QStringLiteral("0"));
+    QCOMPARE(form().lbschubzahl->text(), QStringLiteral("0"));
+    QCOMPARE(pocken::platform::RowCount(*form().sgPat), 1);
+    QCOMPARE(Tally(), QStringList());
+    QCOMPARE(Cell(form().sgPat, 0, 0), QStringLiteral("Heiler"));
+    QCOMPARE(PatientRow(1), (QStringList{"1", "0", "5", "", "O"}));
+    QCOMPARE(PatientRow(37), (QStringList{"37", "3", "4", "", "O"}));
+    QCOMPARE(PatientRow(137), (QStringList{"137", "28", "4", "", "O"}));
+    QCOMPARE(Cell(form().sgZustand, 0, 4), QStringLiteral("gefährdet"));
+    QCOMPARE(PatientRow(0).first(), QStringLiteral("ID"));
+  }
+
+  void assigningTambericToPatient3() {
+    ResetByClick();
+    ClickCell(form().sgKranke, 3, 0);
+    TypeHealer(QStringLiteral("Tamberic"));
+    Click(form().btZuweisen);
+    QCOMPARE(pocken::platform::RowCount(*form().sgPat), 2);
+    QCOMPARE(Tally(), QStringList{"Tamberic:1"});
+    QCOMPARE(PatientRow(3), (QStringList{"3", "0", "5", "Tamberic", "O"}));
+    QCOMPARE(roster().Kranke[3].Behandelnder, std::string("Tamberic"));
+  }
+
+  void assigningTheInitialTextMakesHeilerAHealer() {
+    ResetByClick();
+    DialogScript noPatients;
+    noPatients.Then(Parse("enter"));
+    Click(form().btBehandeln);
+    QCOMPARE(noPatients.seen().size(), 1);
+    QCOMPARE(noPatients.seen().first().text, kNoPatients);
+
+    ClickCell(form().sgKranke, 5, 0);
+    Click(form().btZuweisen);
+    QCOMPARE(Tally(), QStringList{"Heiler:1"});
+    DialogScript firstTreatment;
+    firstTreatment.Then(Parse("type:2"));
+    Click(form().btBehandeln);
+    QCOMPARE(firstTreatment.captions(), QStringList{"Erstheilung"});
+    QCOMPARE(PatientRow(5), (QStringList{"5", "2", "5", "Heiler", "X"}));
+  }
+
+  void tallyShrinksAndGrowsWithoutStaleCells() {
+    ResetByClick();
+    for (int n : {1, 2, 3}) roster().Kranke[n].Behandelnder = "H" + std::to_string(n);
+    form().RefreshDisplay();
+    QCOMPARE(Tally(), (QStringList{"H1:1", "H2:1", "H3:1"}));
+    roster().Kranke[2].Behandelnder.clear();
+    roster().Kranke[3].Behandelnder.clear();
+    form().RefreshDisplay();
+    QCOMPARE(Tally(), QStringList{"H1:1"});
+    roster().Kranke[7].Behandelnder = "H1";
+    roster().Kranke[9].Behandelnder = "H9";
+    form().RefreshDisplay();
+    QCOMPARE(Tally(), (QStringList{"H1:2", "H9:1"}));
+  }
+
+  void aRedrawRewritesEveryCellItOwnsAndNoFixedText() {
+    ResetByClick();
+    for (int n = 1; n <= 137; ++n) {
+      for (int col = 0; col < 5; ++col)
+        pocken::platform::SetCell(*form().sgKranke, col, n, "stale");
+    }
+    for (int row = 1; row <= 7; ++row)
+      pocken::platform::SetCell(*form().sgZustand, 1, row, "stale");
+    pocken::platform::SetCell(*form().sgZustand, 0, 3, "kept");
+    pocken::platform::SetCell(*form().sgKranke, 2, 0, "kept");
+    roster().Kranke[9].Behandelnder = "Elvane";
+    form().RefreshDisplay();
+    pocken::platform::SetCell(*form().sgPat, 0, 1, "stale");
+    pocken::platform::SetCell(*form().sgPat, 1, 1, "stale");
+    form().RefreshDisplay();
+    for (int n = 1; n <= 137; ++n) QVERIFY(!PatientRow(n).contains("stale"));
+    QCOMPARE(Bands(), (QStringList{"7", "30", "41", "24", "16", "9", "10"}));
+    QCOMPARE(Tally(), QStringList{"Elvane:1"});
+    QCOMPARE(Cell(form().sgZustand, 0, 3), QStringLiteral("kept"));
+    QCOMPARE(Cell(form().sgKranke, 2, 0), QStringLiteral("kept"));
+  }
+
+  void nextDayRedrawsTwiceSoTheTallyListsTheNewMarks() {
+    ResetByClick();
+    roster().Kranke[5].Krankheitstag = 13;
+    roster().Kranke[5].LeP = 30;
+    roster().Kranke[5].Behandelnder = "Elvane";
+    Click(form().btNextTurn);
+    // Patient 5 survives day 13 (30 - 9) and is healed; patients 1-4, 6 and 7 (0 life
+    // points, untended: 1 + 2 lost) die.
+    QCOMPARE(PatientRow(5), (QStringList{"5", "21", "14", "Geheilt", "O"}));
+    QCOMPARE(PatientRow(1), (QStringList{"1", "-3", "6", "Boron", "O"}));
+    QCOMPARE(form().lbgeheiltzahl->text(), QStringLiteral("2"));
+    QCOMPARE(form().lbtotzahl->text(), QStringLiteral("6"));
+    QCOMPARE(Tally(), (QStringList{"Boron:6", "Geheilt:1"}));
+  }
+
+  void specialHealingRedrawsTwice() {
+    ResetByClick();
+    roster().Kranke[9].LeP = -3;
+    form().RefreshDisplay();  // patient 9 is marked dead
+    QCOMPARE(Tally(), QStringList());
+    form().RefreshDisplay();
+    QCOMPARE(Tally(), QStringList{"Boron:1"});
+    ClickCell(form().sgKranke, 2, 3);
+    Click(form().btWunder);
+    QCOMPARE(PatientRow(2), (QStringList{"2", "0", "14", "Geheilt", "O"}));
+    QCOMPARE(form().lbgeheiltzahl->text(), QStringLiteral("2"));
+    QCOMPARE(Tally(), (QStringList{"Geheilt:1", "Boron:1"}));
+
+    ClickCell(form().sgKranke, 9, 0);
+    Click(form().btWunder);
+    QCOMPARE(PatientRow(9), (QStringList{"9", "-3", "14", "Boron", "O"}));
+    QCOMPARE(form().lbtotzahl->text(), QStringLiteral("1"));
+  }
+
+  void treatment_data() {
+    QTest::addColumn<bool>("followUps");    // patient 10: Tamberic, treated before, 3 LeP
+    QTest::addColumn<bool>("firstTimers");  // patient 20: Tamberic, never treated, 3 LeP
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("message");  // text of the last box, if any
+    QTest::addColumn<int>("followUpLeP");
+    QTest::addColumn<int>("firstTimerLeP");
+    QTest::addColumn<bool>("firstTimerTreated");
+    QTest::addColumn<bool>("redrawn");
+    const QString W = QStringLiteral("Weiterbehandlung");
+    const QString E = QStringLiteral("Erstheilung");
+    const QString T = kTitle;
+
+    QTest::newRow("follow-ups only: only the follow-up dialog")
+        << true << false << QStringList{"type:5"} << QStringList{W} << QString() << 8 << 3 << false
+        << true;
+    QTest::newRow("first treatments only: only the first-treatment dialog")
+        << false << true << QStringList{"type:7"} << QStringList{E} << QString() << 3 << 10 << true
+        << true;
+    QTest::newRow("both: follow-up first, then first treatment")
+        << true << true << QStringList{"type:5", "type:7"} << QStringList{W, E} << QString() << 8
+        << 10 << true << true;
+    QTest::newRow("none: the message, then the redraw")
+        << false << false << QStringList{"enter"} << QStringList{T} << kNoPatients << 3 << 3
+        << false << true;
+    QTest::newRow("follow-up Cancel: empty text fails, nothing changes")
+        << true << true << QStringList{"cancel", "enter"} << QStringList{W, T}
+        << "'' is not a valid integer value." << 3 << 3 << false << false;
+    QTest::newRow("follow-up Esc")
+        << true << true << QStringList{"esc", "enter"} << QStringList{W, T}
+        << "'' is not a valid integer value." << 3 << 3 << false << false;
+    QTest::newRow("follow-up closed")
+        << true << true << QStringList{"close", "enter"} << QStringList{W, T}
+        << "'' is not a valid integer value." << 3 << 3 << false << false;
+    QTest::newRow("follow-up Enter on the empty default")
+        << true << false << QStringList{"enter", "esc"} << QStringList{W, T}
+        << "'' is not a valid integer value." << 3 << 3 << false << false;
+    QTest::newRow("follow-up bad text")
+        << true << true << QStringList{"type:fünf", "enter"} << QStringList{W, T}
+        << QStringLiteral("'fünf' is not a valid integer value.") << 3 << 3 << false << false;
+    QTest::newRow("first treatment Cancel gives 0 and marks treated")
+        << true << true << QStringList{"type:5", "cancel"} << QStringList{W, E} << QString() << 8
+        << 3 << true << true;
+    QTest::newRow("first treatment Enter on the default 0")
+        << false << true << QStringList{"enter"} << QStringList{E} << QString() << 3 << 3 << true
+        << true;
+    QTest::newRow("first treatment bad text keeps the follow-up, no redraw")
+        << true << true << QStringList{"type:5", "type:1 ", "enter"} << QStringList{W, E, T}
+        << "'1 ' is not a valid integer value." << 8 << 3 << false << false;
+    QTest::newRow("first treatment bad text alone")
+        << false << true << QStringList{"type:1x", "enter"} << QStringList{E, T}
+        << "'1x' is not a valid integer value." << 3 << 3 << false << false;
+    QTest::newRow("amounts are capped at 32")
+        << true << true << QStringList{"type:40", "type:2147483647"} << QStringList{W, E}
+        << QString() << 32 << 32 << true << true;
+    QTest::newRow("negative amounts lower the life points")
+        << true << true << QStringList{"type:-2", "type:$10"} << QStringList{W, E} << QString() << 1
+        << 19 << true << true;
+  }
+
+  void treatment() {
+    QFETCH(bool, followUps);
+    QFETCH(bool, firstTimers);
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, message);
+    QFETCH(int, followUpLeP);
+    QFETCH(int, firstTimerLeP);
+    QFETCH(bool, firstTimerTreated);
+    QFETCH(bool, redrawn);
+
+    ResetByClick();
+    if (followUps) {
+      roster().Kranke[10].Behandelnder = "Tamberic";
+      roster().Kranke[10].Anbehandelt = true;
+    }
+    if (firstTimers) roster().Kranke[20].Behandelnder = "Tamberic";
+    form().RefreshDisplay();
+    MarkForRedraw();
+    TypeHealer(QStringLiteral("Tamberic"));
+
+    DialogScript script;
+    for (const QString& action : actions) script.Then(Parse(action));
+    Click(form().btBehandeln);
+
+    QCOMPARE(script.captions(), captions);
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(script.unexpected(), 0);
+    const SeenDialog& last = script.seen().last();
+    if (!message.isEmpty()) {
+      QCOMPARE(last.kind, QStringLiteral("MessageBox"));
+      QCOMPARE(last.text, message);
+      QCOMPARE(last.icon, message == kNoPatients ? QMessageBox::NoIcon : QMessageBox::Critical);
+      QCOMPARE(last.buttons, QStringList{"OK"});
+    }
+    QCOMPARE(roster().Kranke[10].LeP, followUpLeP);
+    QCOMPARE(roster().Kranke[10].Anbehandelt, followUps);
+    QCOMPARE(roster().Kranke[20].LeP, firstTimerLeP);
+    QCOMPARE(roster().Kranke[20].Anbehandelt, firstTimerTreated);
+    QCOMPARE(Redrawn(), redrawn);
+    if (redrawn) {
+      QCOMPARE(Cell(form().sgKranke, 1, 10), QString::number(followUpLeP));
+      QCOMPARE(Cell(form().sgKranke, 1, 20), QString::number(firstTimerLeP));
+      QCOMPARE(Cell(form().sgKranke, 4, 20),
+               firstTimerTreated ? QStringLiteral("X") : QStringLiteral("O"));
+    } else {
+      // The window still shows the state from before the command.
+      QCOMPARE(Cell(form().sgKranke, 1, 10), QStringLiteral("3"));
+      QCOMPARE(Cell(form().sgKranke, 4, 20), QStringLiteral("O"));
+    }
+  }
+
+  void treatmentDialogsHaveTheirCaptionsPromptsAndDefaults() {
+    ResetByClick();
+    roster().Kranke[10].Behandelnder = "Quintorin";
+    roster().Kranke[10].Anbehandelt = true;
+    roster().Kranke[20].Behandelnder = "Quintorin";
+    TypeHealer(QStringLiteral("Quintorin"));
+    DialogScript script;
+    script.Then(Parse("type:1")).Then(Parse("enter"));
+    Click(form().btBehandeln);
+    QCOMPARE(script.seen().size(), 2);
+    const SeenDialog& followUp = script.seen()[0];
+    QCOMPARE(followUp.kind, QStringLiteral("InputBox"));
+    QCOMPARE(followUp.caption, QStringLiteral("Weiterbehandlung"));
+    QCOMPARE(followUp.text, kFollowUpPrompt);
+    QCOMPARE(followUp.editText, QString());
+    QCOMPARE(followUp.buttons, (QStringList{"OK", "Cancel"}));
+    const SeenDialog& first = script.seen()[1];
+    QCOMPARE(first.caption, QStringLiteral("Erstheilung"));
+    QCOMPARE(first.text, kFirstTreatmentPrompt);
+    QCOMPARE(first.editText, QStringLiteral("0"));
+    QCOMPARE(first.selectedText, QStringLiteral("0"));
+    QCOMPARE(first.maxLength, 255);
+  }
+
+  void treatmentReadsTheHealerTextBeforeAnyDialog() {
+    ResetByClick();
+    roster().Kranke[10].Behandelnder = "Tamberic";
+    roster().Kranke[10].Anbehandelt = true;
+    roster().Kranke[20].Behandelnder = "Tamberic";
+    roster().Kranke[30].Behandelnder = "Elvane";
+    TypeHealer(QStringLiteral("Tamberic"));
+    DialogScript script;
+    script
+        .Then(pocken::testing::Before([&](QWidget&) { form().cbHeiler->setEditText("Elvane"); },
+                                      Parse("type:1")))
+        .Then(Parse("type:2"));
+    Click(form().btBehandeln);
+    QCOMPARE(script.captions(), (QStringList{"Weiterbehandlung", "Erstheilung"}));
+    QCOMPARE(roster().Kranke[20].LeP, 5);
+    QVERIFY(roster().Kranke[20].Anbehandelt);
+    QCOMPARE(roster().Kranke[30].LeP, 3);
+    QVERIFY(!roster().Kranke[30].Anbehandelt);
+  }
+
+  void specialEffectMinus40On10LifePoints() {
+    ResetByClick();
+    roster().Kranke[3].LeP = 10;
+    form().RefreshDisplay();
+    ClickCell(form().sgKranke, 3, 1);
+    DialogScript script;
+    script.Then(Parse("type:-40"));
+    Click(form().btEffect);
+    QCOMPARE(script.seen().size(), 1);
+    const SeenDialog& dialog = script.seen().first();
+    QCOMPARE(dialog.caption, QStringLiteral("LeP"));
+    QCOMPARE(dialog.text, QStringLiteral("Bitte LeP-Zahl eingeben"));
+    QCOMPARE(dialog.editText, QStringLiteral("0"));
+    QCOMPARE(dialog.selectedText, QStringLiteral("0"));
+    QCOMPARE(roster().Kranke[3].LeP, -30);
+    QCOMPARE(PatientRow(3), (QStringList{"3", "-30", "5", "Boron", "O"}));
+    QCOMPARE(form().lbtotzahl->text(), QStringLiteral("1"));
+    QCOMPARE(Tally(), QStringList{"Boron:1"});  // only the second redraw lists the new mark
+  }
+
+  void specialEffectAnswers_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("startLeP");
+    QTest::addColumn<int>("lep");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("redrawn");
+    QTest::newRow("Cancel adds 0 and redraws") << "cancel" << 10 << 10 << QString() << true;
+    QTest::newRow("Esc adds 0") << "esc" << 10 << 10 << QString() << true;
+    QTest::newRow("closing adds 0") << "close" << 10 << 10 << QString() << true;
+    QTest::newRow("Cancel cuts a loaded 40 to 32") << "cancel" << 40 << 32 << QString() << true;
+    QTest::newRow("bad text changes nothing")
+        << "type:zehn" << 10 << 10 << "'zehn' is not a valid integer value." << false;
+    QTest::newRow("empty text changes nothing")
+        << "clear" << 10 << 10 << "'' is not a valid integer value." << false;
+    QTest::newRow("too large") << "type:2147483648" << 10 << 10
+                               << "'2147483648' is not a valid integer value." << false;
+    QTest::newRow("largest amount") << "type:2147483647" << 5 << 32 << QString() << true;
+    QTest::newRow("leading blanks and hex") << "type:  $A" << 5 << 15 << QString() << true;
+  }
+
+  void specialEffectAnswers() {
+    QFETCH(QString, action);
+    QFETCH(int, startLeP);
+    QFETCH(int, lep);
+    QFETCH(QString, error);
+    QFETCH(bool, redrawn);
+    ResetByClick();
+    roster().Kranke[2].LeP = startLeP;
+    form().RefreshDisplay();
+    MarkForRedraw();
+    ClickCell(form().sgKranke, 2, 0);
+    DialogScript script;
+    script.Then(Parse(action));
+    if (!error.isEmpty()) script.Then(Parse("enter"));
+    Click(form().btEffect);
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(script.unexpected(), 0);
+    QCOMPARE(script.seen().first().caption, QStringLiteral("LeP"));
+    if (!error.isEmpty()) {
+      QCOMPARE(script.seen().size(), 2);
+      QCOMPARE(script.seen().last().text, error);
+      QCOMPARE(script.seen().last().icon, QMessageBox::Critical);
+      QCOMPARE(script.seen().last().caption, kTitle);
+    }
+    QCOMPARE(roster().Kranke[2].LeP, lep);
+    QCOMPARE(Redrawn(), redrawn);
+    QCOMPARE(Cell(form().sgKranke, 1, 2), QString::number(redrawn ? lep : startLeP));
+  }
+
+  void specialEffectTakesThePatientSelectedBeforeTheDialog() {
+    ResetByClick();
+    ClickCell(form().sgKranke, 3, 0);
+    DialogScript script;
+    script.Then(pocken::testing::Before([&](QWidget&) { form().sgKranke->setCurrentCell(5, 0); },
+                                        Parse("type:4")));
+    Click(form().btEffect);
+    QCOMPARE(roster().Kranke[3].LeP, 4);
+    QCOMPARE(roster().Kranke[6].LeP, 0);
+  }
+
+  void loadingWithoutASavedFileReportsTheFileAndChangesNothing() {
+    ResetByClick();
+    TypeHealer(QStringLiteral("Elvane"));
+    ClickCell(form().sgKranke, 4, 0);
+    Click(form().btZuweisen);
+    MarkForRedraw();
+    const Roster before = roster();
+    QVERIFY(!QFile::exists(QStringLiteral("Test.sav")));
+    DialogScript script;
+    script.Then(Parse("enter"));
+    Click(form().btLoad);
+    QCOMPARE(script.seen().size(), 1);
+    const SeenDialog& report = script.seen().first();
+    QCOMPARE(report.text,
+             QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(SavePath()));
+    QCOMPARE(report.icon, QMessageBox::Critical);
+    QCOMPARE(report.caption, kTitle);
+    QCOMPARE(report.buttons, QStringList{"OK"});
+    QVERIFY(roster() == before);
+    QVERIFY(!Redrawn());
+    QCOMPARE(Tally(), QStringList{"Elvane:1"});
+  }
+
+  void savingAndLoadingThroughTheButtonsRoundTrips() {
+    ResetByClick();
+    ClickCell(form().sgKranke, 3, 0);
+    TypeHealer(QStringLiteral("Tamberic"));
+    Click(form().btZuweisen);
+    MarkForRedraw();
+    const Roster saved = roster();
+    DialogScript quiet;
+    Click(form().btSave);
+    QCOMPARE(quiet.seen().size(), 0);
+    QCOMPARE(QFileInfo(QStringLiteral("Test.sav")).size(), 137 * 17 + 8 + 8);
+    QVERIFY(!Redrawn());  // saving does not redraw
+
+    Click(form().btNextTurn);
+    Click(form().btNextTurn);
+    QVERIFY(!(roster() == saved));
+    Click(form().btLoad);
+    QCOMPARE(quiet.seen().size(), 0);
+    QVERIFY(roster() == saved);
+    QCOMPARE(PatientRow(3), (QStringList{"3", "0", "5", "Tamberic", "O"}));
+    QCOMPARE(PatientRow(137), (QStringList{"9999", "28", "4", "", "O"}));
+    QCOMPARE(Tally(), QStringList{"Tamberic:1"});
+    QCOMPARE(form().lbgeheiltzahl->text(), QStringLiteral("1"));
+    QCOMPARE(form().lbtotzahl->text(), QStringLiteral("0"));
+    QCOMPARE(Bands(), (QStringList{"7", "30", "41", "24", "16", "9", "10"}));
+  }
+
+  void aSaveThatCannotCreateTheFileIsReported() {
+    ResetByClick();
+    QVERIFY(QDir().mkdir(QStringLiteral("Test.sav")));  // a directory stands in the way
+    MarkForRedraw();
+    const Roster before = roster();
+    DialogScript script;
+    script.Then(Parse("enter"));
+    Click(form().btSave);
+    QCOMPARE(script.seen().size(), 1);
+    const QString text = script.seen().first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(SavePath())),
+             qPrintable(text));
+    QVERIFY(text.endsWith(QLatin1Char('.')));
+    QVERIFY(!text.endsWith(QStringLiteral("..")));
+    QCOMPARE(script.seen().first().icon, QMessageBox::Critical);
+    QVERIFY(roster() == before);
+    QVERIFY(!Redrawn());
+  }
+
+  void typedNamesAreStoredAsWindows1252() {
+    ResetByClick();
+    ClickCell(form().sgKranke, 4, 0);
+    TypeHealer(QStringLiteral("Zoë €"));
+    Click(form().btZuweisen);
+    QCOMPARE(roster().Kranke[4].Behandelnder, std::string("Zo\xEB \x80"));
+    QCOMPARE(Cell(form().sgKranke, 3, 4), QStringLiteral("Zoë €"));
+
+    ClickCell(form().sgKranke, 5, 0);
+    TypeHealer(QStringLiteral("名医 Łukasz"));
+    Click(form().btZuweisen);
+    QCOMPARE(roster().Kranke[5].Behandelnder, std::string("?? ?ukasz"));
+    QCOMPARE(Cell(form().sgKranke, 3, 5), QStringLiteral("?? ?ukasz"));
+    QCOMPARE(Tally(), (QStringList{QStringLiteral("Zoë €:1"), "?? ?ukasz:1"}));
+
+    // The stored bytes are what the healer box text is matched against.
+    TypeHealer(QStringLiteral("名医 Łukasz"));
+    DialogScript script;
+    script.Then(Parse("type:4"));
+    Click(form().btBehandeln);
+    QCOMPARE(script.captions(), QStringList{"Erstheilung"});
+    QCOMPARE(roster().Kranke[5].LeP, 4);
+  }
+
+  void bytesFromAFileAreDrawnThroughTheCodePage() {
+    roster().Kranke[1].Behandelnder = std::string("\x80\x81\x9F\xE4\xFF");
+    form().RefreshDisplay();
+    QCOMPARE(Cell(form().sgKranke, 3, 1), QStringLiteral("€\u0081Ÿäÿ"));
+    // Assigning the shown text back stores the same bytes.
+    ClickCell(form().sgKranke, 2, 0);
+    QTest::keyClick(form().cbHeiler, Qt::Key_A, Qt::ControlModifier);
+    form().cbHeiler->setEditText(Cell(form().sgKranke, 3, 1));
+    Click(form().btZuweisen);
+    QCOMPARE(roster().Kranke[2].Behandelnder, roster().Kranke[1].Behandelnder);
+  }
+};
+
+QTEST_MAIN(FormTest)
+#include "form_test.moc"

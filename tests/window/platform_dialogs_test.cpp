@@ -1,0 +1,325 @@
+// The Qt half of the platform layer, driven through its real dialogs: the input dialog,
+// the message dialog, the default error report with its full stop, the one place that
+// catches a command's failure, and the Windows-1252 conversion of QStrings.
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <stdexcept>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/encoding.h"
+#include "platform/text.h"
+#include "tests/window/dialog_script.h"
+
+using namespace pocken::platform;
+using pocken::testing::DialogScript;
+using pocken::testing::SeenDialog;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tharnel-Pocken-Simulator");
+
+QPoint Centre(const QRect& rect) {
+  return rect.topLeft() + QPoint(rect.width() / 2, rect.height() / 2);
+}
+
+}  // namespace
+
+class PlatformDialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { SetApplicationTitle(kTitle); }
+
+  void inputBoxShowsCaptionPromptAndSelectedDefault() {
+    DialogScript script;
+    script.Then(pocken::testing::Parse(QStringLiteral("enter")));
+    const QString answer =
+        InputBox(QStringLiteral("Erstheilung"), QStringLiteral("Wie viele?"), QStringLiteral("0"));
+    QCOMPARE(answer, QStringLiteral("0"));
+    QCOMPARE(script.seen().size(), 1);
+    const SeenDialog& seen = script.seen().first();
+    QCOMPARE(seen.kind, QStringLiteral("InputBox"));
+    QCOMPARE(seen.caption, QStringLiteral("Erstheilung"));
+    QCOMPARE(seen.text, QStringLiteral("Wie viele?"));
+    QCOMPARE(seen.editText, QStringLiteral("0"));
+    QCOMPARE(seen.selectedText, QStringLiteral("0"));
+    QCOMPARE(seen.maxLength, 255);
+    QVERIFY(seen.promptWraps);
+    QCOMPARE(seen.buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
+  }
+
+  void inputBoxAnswers_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("defaultText");
+    QTest::addColumn<QString>("expected");
+    const QString def = QStringLiteral("abc");
+    QTest::newRow("Enter returns the default untouched") << "enter" << def << def;
+    QTest::newRow("typing replaces the selected default") << "type:17" << def << "17";
+    QTest::newRow("typing into an empty default") << "type:-40" << QString() << "-40";
+    QTest::newRow("Esc returns the default") << "esc" << def << def;
+    QTest::newRow("Cancel returns the default") << "cancel" << def << def;
+    QTest::newRow("closing returns the default") << "close" << def << def;
+    QTest::newRow("Cancel with an empty default") << "cancel" << QString() << QString();
+  }
+
+  void inputBoxAnswers() {
+    QFETCH(QString, action);
+    QFETCH(QString, defaultText);
+    QFETCH(QString, expected);
+    DialogScript script;
+    script.Then(pocken::testing::Parse(action));
+    QCOMPARE(
+        InputBox(QStringLiteral("LeP"), QStringLiteral("Bitte LeP-Zahl eingeben"), defaultText),
+        expected);
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(script.pending(), 0);
+  }
+
+  void inputBoxAfterTypingReturnsTextOnlyWhenAccepted_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+  }
+
+  void inputBoxAfterTypingReturnsTextOnlyWhenAccepted() {
+    QFETCH(int, key);
+    for (const QString& how : {QStringLiteral("key"), QStringLiteral("cancel"),
+                               QStringLiteral("close"), QStringLiteral("ok")}) {
+      DialogScript script;
+      script.Then([&](QWidget& dialog, SeenDialog& seen) {
+        pocken::testing::Type(QStringLiteral("neu"))(dialog, seen);
+        if (how == QLatin1String("key")) pocken::testing::Press(Qt::Key(key))(dialog, seen);
+        if (how == QLatin1String("cancel"))
+          pocken::testing::Parse(QStringLiteral("cancel"))(dialog, seen);
+        if (how == QLatin1String("close"))
+          pocken::testing::Parse(QStringLiteral("close"))(dialog, seen);
+        if (how == QLatin1String("ok")) pocken::testing::Parse(QStringLiteral("ok"))(dialog, seen);
+      });
+      const QString answer =
+          InputBox(QStringLiteral("c"), QStringLiteral("p"), QStringLiteral("alt"));
+      const bool accepted =
+          how == QLatin1String("ok") || (how == QLatin1String("key") && key == Qt::Key_Return);
+      QCOMPARE(answer, accepted ? QStringLiteral("neu") : QStringLiteral("alt"));
+    }
+  }
+
+  void inputBoxHoldsAtMost255Characters() {
+    DialogScript script;
+    script.Then(pocken::testing::TypeThenPress(QString(300, QLatin1Char('7')), Qt::Key_Return));
+    const QString answer = InputBox(QStringLiteral("c"), QStringLiteral("p"), QString());
+    QCOMPARE(answer, QString(255, QLatin1Char('7')));
+  }
+
+  void inputBoxWrapsALongPromptAndIsCentredOnTheScreen() {
+    const QString prompt = QStringLiteral(
+        "Für die Weiterbehandlung legen sie bitte eine Heilkunde Krankheiten-Probe erschwert um 5 "
+        "ab. Geben sie die HALBEN TaP* ein.");
+    int promptHeight = 0;
+    int lineHeight = 0;
+    int promptWidth = 0;
+    int dialogWidth = 0;
+    DialogScript script;
+    script.Then([&](QWidget& dialog, SeenDialog& seen) {
+      auto* label = dialog.findChild<QLabel*>(QLatin1String(kInputBoxPromptName));
+      QVERIFY(label != nullptr);
+      promptHeight = label->height();
+      promptWidth = label->width();
+      lineHeight = label->fontMetrics().height();
+      dialogWidth = dialog.width();
+      pocken::testing::Press(Qt::Key_Escape)(dialog, seen);
+    });
+    InputBox(QStringLiteral("Weiterbehandlung"), prompt, QString());
+    QCOMPARE(script.seen().size(), 1);
+    QVERIFY2(promptHeight >= 2 * lineHeight, "the prompt wraps onto several lines");
+    QVERIFY(promptWidth < dialogWidth);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint offset = Centre(script.seen().first().frame) - Centre(screen);
+    QVERIFY2(offset.manhattanLength() <= 4,
+             qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
+  }
+
+  void messageDialogHasNoIconOneOkAndTheTitle_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Enter closes it") << "enter";
+    QTest::newRow("Esc closes it") << "esc";
+    QTest::newRow("OK closes it") << "ok";
+  }
+
+  void messageDialogHasNoIconOneOkAndTheTitle() {
+    QFETCH(QString, action);
+    DialogScript script;
+    script.Then(pocken::testing::Parse(action));
+    ShowMessage(QStringLiteral("Dieser Heiler hat keine Patienten"));
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(script.unexpected(), 0);
+    const SeenDialog& seen = script.seen().first();
+    QCOMPARE(seen.kind, QStringLiteral("MessageBox"));
+    QCOMPARE(seen.caption, kTitle);
+    QCOMPARE(seen.text, QStringLiteral("Dieser Heiler hat keine Patienten"));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
+    const QPoint offset =
+        Centre(seen.frame) - Centre(QGuiApplication::primaryScreen()->availableGeometry());
+    QVERIFY(offset.manhattanLength() <= 4);
+  }
+
+  void errorReportAddsTheFullStopByItsRule_data() {
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << QByteArray("'' is not a valid integer value")
+                            << "'' is not a valid integer value.";
+    QTest::newRow("digit") << QByteArray("Fehler 5") << "Fehler 5.";
+    QTest::newRow("full stop") << QByteArray("Schon fertig.") << "Schon fertig.";
+    QTest::newRow("exclamation mark") << QByteArray("Halt!") << "Halt!";
+    QTest::newRow("blank") << QByteArray("Leer ") << "Leer ";
+    QTest::newRow("comma") << QByteArray("Komma,") << "Komma,";
+    QTest::newRow("hyphen") << QByteArray("Strich-") << "Strich-";
+    QTest::newRow("slash sorts after") << QByteArray("a/") << "a/.";
+    QTest::newRow("UTF-8 umlaut") << QByteArray("'f\xC3\xBCnf' is not a valid integer value")
+                                  << QStringLiteral("'fünf' is not a valid integer value.");
+    QTest::newRow("UTF-8 last character")
+        << QByteArray("Gr\xC3\xB6\xC3\x9F") << QStringLiteral("Größ.");
+    QTest::newRow("markup stays text") << QByteArray("<b>fett</b>") << "<b>fett</b>.";
+  }
+
+  void errorReportAddsTheFullStopByItsRule() {
+    QFETCH(QByteArray, message);
+    QFETCH(QString, shown);
+    DialogScript script;
+    script.Then(pocken::testing::Parse(QStringLiteral("enter")));
+    ShowException(std::runtime_error(message.toStdString()));
+    QCOMPARE(script.seen().size(), 1);
+    const SeenDialog& seen = script.seen().first();
+    QCOMPARE(seen.kind, QStringLiteral("MessageBox"));
+    QCOMPARE(seen.text, shown);
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.caption, kTitle);
+    QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
+  }
+
+  void errorReportClosesWithEsc() {
+    DialogScript script;
+    script.Then(pocken::testing::Parse(QStringLiteral("esc")));
+    ShowException(std::runtime_error("x"));
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(script.unexpected(), 0);
+  }
+
+  void aFailingCommandEndsWhereItFailedAndIsReportedOnce() {
+    QStringList steps;
+    DialogScript script;
+    script.Then(pocken::testing::Parse(QStringLiteral("enter")));
+    RunCommand([&] {
+      steps << QStringLiteral("before");
+      StrToInt(QStringLiteral("zwölf"));
+      steps << QStringLiteral("after");
+    });
+    QCOMPARE(steps, QStringList{QStringLiteral("before")});
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(script.seen().first().text, QStringLiteral("'zwölf' is not a valid integer value."));
+    QCOMPARE(script.seen().first().icon, QMessageBox::Critical);
+  }
+
+  void aClickRunsItsCommandThroughTheSameGuard() {
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Los"), &window);
+    int runs = 0;
+    bool fail = false;
+    ConnectClick(*button, window, [&] {
+      ++runs;
+      if (fail) throw std::runtime_error("kaputt");
+    });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    {
+      DialogScript quiet;
+      QTest::mouseClick(button, Qt::LeftButton);
+      QCOMPARE(runs, 1);
+      QCOMPARE(quiet.seen().size(), 0);
+    }
+
+    fail = true;
+    DialogScript script;
+    script.Then(pocken::testing::Parse(QStringLiteral("enter")));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(runs, 2);
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(script.seen().first().text, QStringLiteral("kaputt."));
+  }
+
+  void windows1252RoundTripsEveryByte() {
+    std::string bytes;
+    for (int byte = 0; byte < 256; ++byte) bytes.push_back(static_cast<char>(byte));
+    const QString text = FromWindows1252(bytes);
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(text.at(0x80), QChar(0x20AC));
+    QCOMPARE(text.at(0x81), QChar(0x0081));
+    QCOMPARE(text.at(0xE4), QChar(0x00E4));
+    QCOMPARE(ToWindows1252(text), bytes);
+  }
+
+  void windows1252StoresWhatItCannotHoldAsQuestionMarks_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("German") << QStringLiteral("Größe Ärzte")
+                            << QByteArray(
+                                   "Gr\xF6\xDF"
+                                   "e \xC4rzte");
+    QTest::newRow("euro and quotes") << QStringLiteral("€ „x“") << QByteArray("\x80 \x84x\x93");
+    QTest::newRow("CJK") << QStringLiteral("名前") << QByteArray("??");
+    QTest::newRow("emoji is one character") << QStringLiteral("a😀b") << QByteArray("a?b");
+    QTest::newRow("C1 control with a code-page character")
+        << QStringLiteral("\u0080") << QByteArray("?");
+    QTest::newRow("undefined byte's control") << QStringLiteral("\u009D") << QByteArray("\x9D");
+    QTest::newRow("Polish") << QStringLiteral("łódź")
+                            << QByteArray(
+                                   "?\xF3"
+                                   "d?");
+  }
+
+  void windows1252StoresWhatItCannotHoldAsQuestionMarks() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    QCOMPARE(QByteArray::fromStdString(ToWindows1252(typed)), stored);
+  }
+
+  void systemErrorTextsStayEnglishUnderAnotherLocale() {
+#ifdef LC_MESSAGES
+    const QByteArray before = std::setlocale(LC_MESSAGES, nullptr);
+    if (std::setlocale(LC_MESSAGES, "de_DE.UTF-8") == nullptr) QSKIP("no German locale here");
+    KeepSystemMessagesEnglish();
+    const QString text = QString::fromLocal8Bit(std::strerror(ENOENT));
+    std::setlocale(LC_MESSAGES, before.constData());
+    QCOMPARE(text, QStringLiteral("No such file or directory"));
+#else
+    QSKIP("the system has no messages locale");
+#endif
+  }
+
+  void strToIntOfTypedTextNamesItInTheError() {
+    QCOMPARE(StrToInt(QStringLiteral(" -12")), -12);
+    QCOMPARE(StrToInt(QStringLiteral("$ff")), 255);
+    try {
+      StrToInt(QStringLiteral("3½"));
+      QFAIL("accepted");
+    } catch (const EConvertError& error) {
+      QCOMPARE(QString::fromUtf8(error.what()),
+               QStringLiteral("'3½' is not a valid integer value"));
+    }
+  }
+};
+
+QTEST_MAIN(PlatformDialogsTest)
+#include "platform_dialogs_test.moc"

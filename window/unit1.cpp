@@ -1,0 +1,170 @@
+#include "window/unit1.h"
+
+#include <array>
+#include <string_view>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "model/care_actions.h"
+#include "model/disease_course.h"
+#include "model/status_pass.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/encoding.h"
+#include "platform/text.h"
+#include "savefile/save_file.h"
+
+namespace pocken {
+namespace {
+
+using platform::InputBox;
+using platform::IntToStr;
+using platform::RowCount;
+using platform::SetCell;
+using platform::SetLabelText;
+using platform::SetRowCount;
+using platform::ShowMessage;
+using platform::StrToInt;
+
+// The model's Windows-1252 text as the window shows it.
+QString Text(std::string_view bytes) {
+  return platform::FromWindows1252(bytes);
+}
+
+constexpr std::array<const char*, 5> kPatientHeaders{"ID", "LeP", "Krankheitstag", "Behandelnder",
+                                                     "Anbehandelt?"};
+
+std::int32_t AskFollowUpAmount() {
+  return StrToInt(InputBox(
+      QStringLiteral("Weiterbehandlung"),
+      QStringLiteral("Für die Weiterbehandlung legen sie bitte eine Heilkunde Krankheiten-Probe "
+                     "erschwert um 5 ab. Geben sie die HALBEN TaP* ein."),
+      QString()));
+}
+
+std::int32_t AskFirstTreatmentAmount() {
+  return StrToInt(InputBox(
+      QStringLiteral("Erstheilung"),
+      QStringLiteral("In der behandelten Patientengruppe befinden sich Patienten, die zum ERSTEN "
+                     "Mal behandelt werden. Bitte geben sie die TaP* einer Heilkunde "
+                     "Krankheiten-Probe erschwert um 10 ein."),
+      QStringLiteral("0")));
+}
+
+}  // namespace
+
+TForm1::TForm1(Roster& roster, RandomSource& random, QWidget* parent)
+    : QWidget(parent), roster_(roster), random_(random) {
+  InitializeComponent();
+  FormCreate();
+}
+
+void TForm1::FormCreate() {
+  for (int col = 0; col < static_cast<int>(kPatientHeaders.size()); ++col) {
+    SetCell(*sgKranke, col, 0, QLatin1String(kPatientHeaders[col]));
+  }
+  SetCell(*sgPat, 0, 0, QStringLiteral("Heiler"));
+  SetCell(*sgPat, 1, 0, QStringLiteral("Patienten"));
+  SetCell(*sgZustand, 0, 0, QStringLiteral("Zustand"));
+  SetCell(*sgZustand, 1, 0, QStringLiteral("Nivesen"));
+  for (int band = 1; band <= kBandCount; ++band) {
+    SetCell(*sgZustand, 0, band, Text(kConditionBands[band - 1].name));
+  }
+  random_.Randomize();
+}
+
+void TForm1::RefreshDisplay() {
+  const StatusReport report = StatusPass(roster_);
+
+  // 1. The healer tally, below the header row of sgPat.
+  for (int row = 1; row < RowCount(*sgPat); ++row) SetCell(*sgPat, 0, row, QString());
+  SetRowCount(*sgPat, static_cast<int>(report.tally.size()) + 1);
+  for (int line = 1; line <= static_cast<int>(report.tally.size()); ++line) {
+    const TCounter& counter = report.tally[line - 1];
+    SetCell(*sgPat, 0, line, Text(counter.Heiler));
+    SetCell(*sgPat, 1, line, Text(IntToStr(counter.Patienten)));
+  }
+
+  // 2. The patient rows: row n is patient n.
+  for (int n = 1; n <= kPatientCount; ++n) {
+    const PatientRow& patientRow = report.patientRows[n - 1];
+    for (int col = 0; col < static_cast<int>(patientRow.size()); ++col) {
+      SetCell(*sgKranke, col, n, Text(patientRow[col]));
+    }
+  }
+
+  // 3. The two counters.
+  SetLabelText(*lbgeheiltzahl, Text(IntToStr(report.GeheiltZahl)));
+  SetLabelText(*lbtotzahl, Text(IntToStr(report.TotZahl)));
+
+  // 4. The band counts, rows 1 to 7 of sgZustand.
+  for (int band = 1; band <= kBandCount; ++band) {
+    SetCell(*sgZustand, 1, band, Text(IntToStr(report.bandCounts[band - 1])));
+  }
+
+  // 5. The last-day count.
+  SetLabelText(*lbschubzahl, Text(IntToStr(report.lastDayCount)));
+}
+
+void TForm1::btResetClick() {
+  ResetOutbreak(roster_, random_);
+  RefreshDisplay();
+}
+
+void TForm1::btNextTurnClick() {
+  AdvanceDay(roster_, random_);
+  RefreshDisplay();
+  RefreshDisplay();
+}
+
+void TForm1::btZuweisenClick() {
+  const int n = SelectedPatient();
+  AssignHealer(roster_, n, HealerText());
+  RefreshDisplay();
+}
+
+void TForm1::btBehandelnClick() {
+  const std::string h = HealerText();
+  if (!Treat(roster_, h, AskFollowUpAmount, AskFirstTreatmentAmount)) {
+    ShowMessage(QStringLiteral("Dieser Heiler hat keine Patienten"));
+  }
+  RefreshDisplay();
+}
+
+void TForm1::btEffectClick() {
+  const int n = SelectedPatient();
+  const std::int32_t amount = StrToInt(InputBox(
+      QStringLiteral("LeP"), QStringLiteral("Bitte LeP-Zahl eingeben"), QStringLiteral("0")));
+  AddLeP(roster_, n, amount);
+  RefreshDisplay();
+  RefreshDisplay();
+}
+
+void TForm1::btWunderClick() {
+  const int n = SelectedPatient();
+  SpecialHealing(roster_, n);
+  RefreshDisplay();
+  RefreshDisplay();
+}
+
+void TForm1::btSaveClick() {
+  SaveRoster(roster_);
+}
+
+void TForm1::btLoadClick() {
+  LoadRoster(roster_);
+  RefreshDisplay();
+}
+
+int TForm1::SelectedPatient() const {
+  return platform::CurrentRow(*sgKranke);
+}
+
+std::string TForm1::HealerText() const {
+  return platform::ToWindows1252(platform::ComboText(*cbHeiler));
+}
+
+}  // namespace pocken
