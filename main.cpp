@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include "model/random_source.h"
 #include "model/roster.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   const std::unique_ptr<QApplication> application = pocken::platform::CreateApplication(argc, argv);
   if (!application) return EXIT_FAILURE;
   pocken::platform::SetApplicationTitle(QStringLiteral("Tharnel-Pocken-Simulator"));
+  // Lets Wayland desktops match the window to its launcher and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tharnel.PockenSimulator"));
 
   // The one roster and the one generator of the run.
   pocken::Roster roster;

@@ -135,6 +135,7 @@ QTableWidget* CreateStringGrid(QWidget* parent, const QString& name, const QRect
   grid->setCornerButtonEnabled(false);
   grid->setShowGrid(true);
   grid->setWordWrap(false);
+  grid->setTextElideMode(Qt::ElideNone);  // a cell too narrow cuts its text, as grids do
   grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 

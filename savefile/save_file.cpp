@@ -1,5 +1,7 @@
 #include "savefile/save_file.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -45,23 +47,41 @@ std::error_code LastError() {
   throw SaveFileError(std::string(action) + " \"" + Utf8(file) + "\". " + SystemText(error));
 }
 
+// Reads the file in large chunks: one library call per field would cost more than the
+// decoding itself.
 class FileSource final : public ByteSource {
  public:
   FileSource(std::FILE* file, const fs::path& path, std::uint64_t size)
       : file_(file), path_(path), remaining_(size) {}
 
   std::size_t Read(char* into, std::size_t count) override {
-    const std::size_t given = std::fread(into, 1, count, file_);
-    if (given < count && std::ferror(file_)) Fail("Cannot read file", path_, LastError());
+    std::size_t given = 0;
+    while (given < count) {
+      if (next_ == filled_ && !Refill()) break;
+      const std::size_t part = std::min(count - given, filled_ - next_);
+      std::copy_n(chunk_.data() + next_, part, into + given);
+      next_ += part;
+      given += part;
+    }
     remaining_ -= std::min<std::uint64_t>(given, remaining_);
     return given;
   }
   std::uint64_t Remaining() const override { return remaining_; }
 
  private:
+  bool Refill() {
+    filled_ = std::fread(chunk_.data(), 1, chunk_.size(), file_);
+    next_ = 0;
+    if (filled_ == 0 && std::ferror(file_)) Fail("Cannot read file", path_, LastError());
+    return filled_ > 0;
+  }
+
   std::FILE* file_;
   const fs::path& path_;
   std::uint64_t remaining_;
+  std::array<char, 4096> chunk_{};
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
 };
 
 // A fresh, unique name beside target, so that concurrent saves never share a temporary.

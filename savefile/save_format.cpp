@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <limits>
 
 namespace pocken {
@@ -14,45 +13,56 @@ void PutInt32(std::string& out, std::int32_t value) {
     out.push_back(static_cast<char>((bits >> shift) & 0xFF));
 }
 
-std::string PatientPart(int n, const char* field) {
-  return std::string(field) + " of patient " + std::to_string(n);
-}
+// Names a field in an error message. Spelled out only when a message is built: a load would
+// otherwise build a string for each of its 824 fields.
+struct Field {
+  const char* name;
+  int patient = 0;  // 0 for the counters after the records
+
+  std::string Describe() const {
+    std::string text = name;
+    if (patient != 0) text += " of patient " + std::to_string(patient);
+    return text;
+  }
+};
 
 class Decoder {
  public:
   explicit Decoder(ByteSource& source) : source_(source) {}
 
-  std::int32_t Int32(const std::string& what) {
+  std::int32_t Int32(const Field& field) {
     std::array<unsigned char, 4> bytes{};
-    Exactly(reinterpret_cast<char*>(bytes.data()), bytes.size(), what);
+    Exactly(reinterpret_cast<char*>(bytes.data()), bytes.size(), field);
     const std::uint32_t bits =
         bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
     return static_cast<std::int32_t>(bits);
   }
 
-  std::string Text(std::int32_t length, const std::string& what) {
-    if (length < 0) throw FormatError("the " + what + " has a negative length");
+  std::string Text(std::int32_t length, const Field& field) {
+    if (length < 0) throw FormatError("the " + field.Describe() + " has a negative length");
     if (static_cast<std::uint64_t>(length) > source_.Remaining()) {
-      throw FormatError("the " + what + " is longer than the rest of the file");
+      throw FormatError("the " + field.Describe() + " is longer than the rest of the file");
     }
     std::string text(static_cast<std::size_t>(length), '\0');
-    Exactly(text.data(), text.size(), what);
+    Exactly(text.data(), text.size(), field);
     return text;
   }
 
-  bool Flag(const std::string& what) {
+  bool Flag(const Field& field) {
     char byte = 0;
-    Exactly(&byte, 1, what);
+    Exactly(&byte, 1, field);
     if (byte != 0 && byte != 1) {
-      throw FormatError("the " + what + " is " + std::to_string(static_cast<unsigned char>(byte)) +
-                        ", not 0 or 1");
+      throw FormatError("the " + field.Describe() + " is " +
+                        std::to_string(static_cast<unsigned char>(byte)) + ", not 0 or 1");
     }
     return byte == 1;
   }
 
  private:
-  void Exactly(char* into, std::size_t count, const std::string& what) {
-    if (source_.Read(into, count) != count) throw FormatError("the file ends inside the " + what);
+  void Exactly(char* into, std::size_t count, const Field& field) {
+    if (source_.Read(into, count) != count) {
+      throw FormatError("the file ends inside the " + field.Describe());
+    }
   }
 
   ByteSource& source_;
@@ -60,12 +70,12 @@ class Decoder {
 
 TKranker DecodePatient(Decoder& in, int n) {
   TKranker patient;
-  patient.ID = in.Int32(PatientPart(n, "ID"));
-  patient.LeP = in.Int32(PatientPart(n, "LeP"));
-  patient.Krankheitstag = in.Int32(PatientPart(n, "Krankheitstag"));
-  const std::int32_t length = in.Int32(PatientPart(n, "length of Behandelnder"));
-  patient.Behandelnder = in.Text(length, PatientPart(n, "Behandelnder"));
-  patient.Anbehandelt = in.Flag(PatientPart(n, "Anbehandelt byte"));
+  patient.ID = in.Int32({"ID", n});
+  patient.LeP = in.Int32({"LeP", n});
+  patient.Krankheitstag = in.Int32({"Krankheitstag", n});
+  const std::int32_t length = in.Int32({"length of Behandelnder", n});
+  patient.Behandelnder = in.Text(length, {"Behandelnder", n});
+  patient.Anbehandelt = in.Flag({"Anbehandelt byte", n});
   return patient;
 }
 
@@ -73,7 +83,8 @@ TKranker DecodePatient(Decoder& in, int n) {
 
 std::size_t MemorySource::Read(char* into, std::size_t count) {
   const std::size_t given = std::min(count, bytes_.size());
-  std::memcpy(into, bytes_.data(), given);
+  // Not memcpy: an empty view may hold a null pointer, which memcpy must not get even for 0 bytes.
+  std::copy_n(bytes_.data(), given, into);
   bytes_.remove_prefix(given);
   return given;
 }
@@ -103,8 +114,8 @@ Roster DecodeRoster(ByteSource& source) {
   Decoder in(source);
   Roster roster;
   for (int n = 1; n <= kPatientCount; ++n) roster.Kranke[n] = DecodePatient(in, n);
-  roster.GeheiltZahl = in.Int32("GeheiltZahl");
-  roster.TotZahl = in.Int32("TotZahl");
+  roster.GeheiltZahl = in.Int32({"GeheiltZahl"});
+  roster.TotZahl = in.Int32({"TotZahl"});
   return roster;
 }
 

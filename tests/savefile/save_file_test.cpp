@@ -47,6 +47,16 @@ TEST_F(SaveFileTest, SavesIntoTheCurrentDirectoryAndLoadsBack) {
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
+TEST_F(SaveFileTest, ALargeFileLoadsBackWhole) {
+  for (int n = 1; n <= kPatientCount; ++n) {
+    roster.Kranke[n].Behandelnder = std::string(static_cast<std::size_t>(n) * 37, 'a' + n % 26);
+  }
+  SaveRoster(roster);
+  Roster loaded;
+  LoadRoster(loaded);
+  EXPECT_EQ(loaded, roster);
+}
+
 TEST_F(SaveFileTest, LoadingUndoesADayAdvance) {
   SaveRoster(roster);
   const Roster saved = roster;

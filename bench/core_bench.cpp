@@ -1,0 +1,216 @@
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/allocation_counter.h"
+#include "model/care_actions.h"
+#include "model/disease_course.h"
+#include "model/random_source.h"
+#include "model/roster.h"
+#include "model/status_pass.h"
+#include "savefile/save_file.h"
+#include "savefile/save_format.h"
+
+namespace pocken::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every patient has reached day 14 after this many days, so every later day draws nothing.
+constexpr int kDaysPerOutbreak = 10;
+
+ClockSeededRandom& Generator() {
+  static ClockSeededRandom random = [] {
+    ClockSeededRandom seeded;
+    seeded.Randomize();
+    return seeded;
+  }();
+  return random;
+}
+
+Roster FreshOutbreak() {
+  Roster roster;
+  ResetOutbreak(roster, Generator());
+  return roster;
+}
+
+// A roster in the middle of an outbreak: three healers share every other patient.
+Roster TendedOutbreak() {
+  Roster roster = FreshOutbreak();
+  const char* healers[] = {"Tamberic", "Elvane", "Quintorin"};
+  for (int n = 1; n <= kPatientCount; n += 2) AssignHealer(roster, n, healers[n % 3]);
+  return roster;
+}
+
+// A directory of its own for the files of one run, removed at exit.
+const fs::path& Scratch() {
+  struct Directory {
+    fs::path path;
+    Directory() {
+      std::random_device entropy;
+      path = fs::temp_directory_path() / ("pocken-bench-" + std::to_string(entropy()));
+      fs::create_directory(path);
+    }
+    ~Directory() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  };
+  static const Directory directory;
+  return directory.path;
+}
+
+void BM_Reset(benchmark::State& state) {
+  Roster roster;
+  const std::uint64_t before = AllocationCount();
+  for (auto _ : state) {
+    ResetOutbreak(roster, Generator());
+    benchmark::DoNotOptimize(roster);
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_Reset);
+
+void BM_AdvanceDay(benchmark::State& state) {
+  Roster roster = FreshOutbreak();
+  int days = 0;
+  const std::uint64_t before = AllocationCount();
+  for (auto _ : state) {
+    if (++days > kDaysPerOutbreak) {
+      state.PauseTiming();
+      ResetOutbreak(roster, Generator());
+      days = 1;
+      state.ResumeTiming();
+    }
+    AdvanceDay(roster, Generator());
+    benchmark::DoNotOptimize(roster);
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_AdvanceDay);
+
+void BM_StatusPass(benchmark::State& state) {
+  Roster roster = TendedOutbreak();
+  const std::uint64_t before = AllocationCount();
+  for (auto _ : state) benchmark::DoNotOptimize(StatusPass(roster));
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_StatusPass);
+
+// Floor of the status pass: every field of the 137 records read once.
+void BM_StatusPassFloor(benchmark::State& state) {
+  Roster roster = TendedOutbreak();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(roster);
+    std::int64_t sum = 0;
+    for (const TKranker& patient : roster.Kranke) {
+      sum += patient.ID + patient.LeP + patient.Krankheitstag +
+             static_cast<std::int64_t>(patient.Behandelnder.size()) + patient.Anbehandelt;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_StatusPassFloor);
+
+// Both groups each time: a third of the healer's patients are made first-timers again.
+void BM_Treat(benchmark::State& state) {
+  Roster roster = TendedOutbreak();
+  const std::string healer = "Tamberic";
+  const AmountSource amount = [] { return std::int32_t{3}; };
+  const std::uint64_t before = AllocationCount();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Treat(roster, healer, amount, amount));
+    for (int n = 1; n <= kPatientCount; n += 9) roster.Kranke[n].Anbehandelt = false;
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_Treat);
+
+void BM_Save(benchmark::State& state) {
+  const Roster roster = FreshOutbreak();
+  const fs::path file = Scratch() / std::string(kSaveFileName);
+  // Right after a reset no patient has a healer, so the file has the floor's 2337 bytes.
+  if (EncodeRoster(roster).size() != kEmptyRosterFileSize) {
+    state.SkipWithError("the roster does not make a file of the floor's size");
+    return;
+  }
+  const std::uint64_t before = AllocationCount();
+  for (auto _ : state) SaveRoster(roster, file);
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_Load(benchmark::State& state) {
+  Roster roster = FreshOutbreak();
+  const fs::path file = Scratch() / std::string(kSaveFileName);
+  SaveRoster(roster, file);
+  const std::uint64_t before = AllocationCount();
+  for (auto _ : state) LoadRoster(roster, file);
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Floors of save and load: the same number of bytes in one call to the C library.
+void BM_SaveFloor(benchmark::State& state) {
+  const std::string bytes(kEmptyRosterFileSize, '\0');
+  const std::string file = (Scratch() / "floor.sav").string();
+  for (auto _ : state) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+      state.SkipWithError("cannot write the floor file");
+    }
+    if (out != nullptr) std::fclose(out);
+    if (state.error_occurred()) break;
+  }
+}
+BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Not a floor but the reason for the save's ratio: a save waits until the disk holds the file,
+// and then its directory, so that a crash leaves the old file or the new one, never a torn
+// one. This is the save's floor with the first of those waits.
+void BM_SaveFloorSynced(benchmark::State& state) {
+  const std::string bytes(kEmptyRosterFileSize, '\0');
+  const std::string file = (Scratch() / "floor.sav").string();
+  for (auto _ : state) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
+        std::fflush(out) != 0 || ::fsync(::fileno(out)) != 0) {
+      state.SkipWithError("cannot write the floor file");
+    }
+    if (out != nullptr) std::fclose(out);
+    if (state.error_occurred()) break;
+  }
+}
+BENCHMARK(BM_SaveFloorSynced)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_LoadFloor(benchmark::State& state) {
+  std::string bytes(kEmptyRosterFileSize, '\0');
+  const std::string file = (Scratch() / "floor.sav").string();
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  const bool written =
+      out != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  if (out != nullptr) std::fclose(out);
+  if (!written) {
+    state.SkipWithError("cannot write the floor file");
+    return;
+  }
+  for (auto _ : state) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr || std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size()) {
+      state.SkipWithError("cannot read the floor file");
+    }
+    if (in != nullptr) std::fclose(in);
+    if (state.error_occurred()) break;
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+}  // namespace pocken::bench

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release and runs them; arguments go to every benchmark executable
+# (for example --benchmark_filter=Load). Not part of the tests: timings need a quiet machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/install-packages.sh cmake g++ make libbenchmark-dev qt6-base-dev qt6-qpa-plugins \
+  fonts-dejavu-core
+
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPOCKEN_BENCH=ON -DPOCKEN_TESTS=OFF
+cmake --build build-bench --parallel 2 --target core_bench window_bench startup_bench
+
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+for bench in core_bench window_bench startup_bench; do
+  build-bench/bench/"$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
+done
