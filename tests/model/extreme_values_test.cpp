@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "model/care_actions.h"
 #include "model/disease_course.h"
@@ -28,12 +29,24 @@ struct Counters {
   std::int32_t TotZahl;
 };
 
+// A patient record in plain fields: GCC 12 misreads the std::string of TKranker in a
+// static table of cases as uninitialised.
+struct Patient {
+  std::int32_t ID;
+  std::int32_t LeP;
+  std::int32_t Krankheitstag;
+  const char* Behandelnder;
+  bool Anbehandelt;
+
+  TKranker Record() const { return {ID, LeP, Krankheitstag, Behandelnder, Anbehandelt}; }
+};
+
 struct ExtremeCase {
   const char* name;
-  TKranker before;  // every one of the 137 patients
+  Patient before;  // every one of the 137 patients
   Counters countersBefore;
   std::function<void(Roster&, RandomSource&)> operation;
-  TKranker after;
+  Patient after;
   Counters countersAfter;
   std::size_t draws;
 };
@@ -48,7 +61,7 @@ class ExtremeValuesTest : public ::testing::TestWithParam<ExtremeCase> {};
 TEST_P(ExtremeValuesTest, GivesTheExactClampedValue) {
   const ExtremeCase& c = GetParam();
   Roster roster;
-  for (TKranker& patient : roster.Kranke) patient = c.before;
+  for (TKranker& patient : roster.Kranke) patient = c.before.Record();
   roster.GeheiltZahl = c.countersBefore.GeheiltZahl;
   roster.TotZahl = c.countersBefore.TotZahl;
   ScriptedRandom random(&ScriptedRandom::Highest);
@@ -57,7 +70,7 @@ TEST_P(ExtremeValuesTest, GivesTheExactClampedValue) {
 
   for (int n = 1; n <= kPatientCount; ++n) {
     SCOPED_TRACE("patient " + std::to_string(n));
-    EXPECT_EQ(roster.Kranke[n], c.after);
+    EXPECT_EQ(roster.Kranke[n], c.after.Record());
     if (HasFailure()) break;
   }
   EXPECT_EQ(roster.GeheiltZahl, c.countersAfter.GeheiltZahl);
@@ -93,119 +106,120 @@ void HealEach(Roster& roster, RandomSource&) {
 
 constexpr Counters kZero{0, 0};
 
-INSTANTIATE_TEST_SUITE_P(Operations, ExtremeValuesTest,
-                         ::testing::Values(ExtremeCase{"AdvanceLowestLePOnAnOrdinaryDay",
-                                                       {kMin, kMin, 5, "", false},
-                                                       kZero,
-                                                       Advance,
-                                                       {kMin, kMin, 6, "", false},
-                                                       kZero,
-                                                       137},
-                                           ExtremeCase{"AdvanceLowestLePOnTheLastDay",
-                                                       {kMin, kMin, 13, "", true},
-                                                       kZero,
-                                                       Advance,
-                                                       {kMin, kMin, 14, "", true},
-                                                       kZero,
-                                                       137},
-                                           ExtremeCase{"AdvanceLargestLePOnTheLastDay",
-                                                       {kMax, kMax, 13, "", false},
-                                                       kZero,
-                                                       Advance,
-                                                       {kMax, kMax - 28 - 2, 14, "", false},
-                                                       kZero,
-                                                       137},
-                                           ExtremeCase{"AdvanceLargestDayStays",
-                                                       {kMax, 5, kMax, "", false},
-                                                       kZero,
-                                                       Advance,
-                                                       {kMax, 5, kMax, "", false},
-                                                       kZero,
-                                                       0},
-                                           ExtremeCase{"AdvanceLowestDayAndLeP",
-                                                       {kMin, kMin, kMin, "", false},
-                                                       kZero,
-                                                       Advance,
-                                                       {kMin, kMin, kMin + 1, "", false},
-                                                       kZero,
-                                                       0},
-                                           ExtremeCase{"TreatFollowUpLowestPlusLowest",
-                                                       {1, kMin, 5, "T", true},
-                                                       kZero,
-                                                       TreatWith(kMin, 0),
-                                                       {1, kMin, 5, "T", true},
-                                                       kZero,
-                                                       0},
-                                           ExtremeCase{"TreatFollowUpLargestPlusZero",
-                                                       {1, kMax, 5, "T", true},
-                                                       kZero,
-                                                       TreatWith(0, 0),
-                                                       {1, 32, 5, "T", true},
-                                                       kZero,
-                                                       0},
-                                           ExtremeCase{"TreatFirstLargestPlusLowest",
-                                                       {1, kMax, 5, "T", false},
-                                                       kZero,
-                                                       TreatWith(0, kMin),
-                                                       {1, -1, 5, "T", true},
-                                                       kZero,
-                                                       0},
-                                           ExtremeCase{"TreatFirstLowestPlusLargest",
-                                                       {1, kMin, 5, "T", false},
-                                                       kZero,
-                                                       TreatWith(0, kMax),
-                                                       {1, -1, 5, "T", true},
-                                                       kZero,
-                                                       0},
-                                           ExtremeCase{"AddLePLargestToFive",
-                                                       {1, 5, 5, "", false},
-                                                       kZero,
-                                                       AddToEach(kMax),
-                                                       {1, 32, 5, "", false},
-                                                       kZero,
-                                                       0},
-                                           ExtremeCase{"AddLePLargestToLargest",
-                                                       {1, kMax, 5, "", false},
-                                                       kZero,
-                                                       AddToEach(kMax),
-                                                       {1, 32, 5, "", false},
-                                                       kZero,
-                                                       0},
-                                           ExtremeCase{"AddLePLowestToLowest",
-                                                       {1, kMin, 5, "", false},
-                                                       kZero,
-                                                       AddToEach(kMin),
-                                                       {1, kMin, 5, "", false},
-                                                       kZero,
-                                                       0},
-                                           ExtremeCase{"AddLePLowestToLargest",
-                                                       {1, kMax, 5, "", false},
-                                                       kZero,
-                                                       AddToEach(kMin),
-                                                       {1, -1, 5, "", false},
-                                                       kZero,
-                                                       0},
-                                           ExtremeCase{"SpecialHealingFromTheLowestDay",
-                                                       {kMax, kMax, kMin, "T", true},
-                                                       kZero,
-                                                       HealEach,
-                                                       {kMax, kMax, 14, "T", true},
-                                                       kZero,
-                                                       0},
-                                           ExtremeCase{"HealedCountStaysAtLargest",
-                                                       {kMax, kMax, kMax, "T", true},
-                                                       {kMax - 1, 0},
-                                                       Pass,
-                                                       {kMax, kMax, kMax, "Geheilt", true},
-                                                       {kMax, 0},
-                                                       0},
-                                           ExtremeCase{"DeadCountStaysAtLargest",
-                                                       {kMin, kMin, kMin, "T", false},
-                                                       {0, kMax - 1},
-                                                       Pass,
-                                                       {kMin, kMin, kMin, "Boron", false},
-                                                       {0, kMax},
-                                                       0}),
+const std::vector<ExtremeCase> kExtremeCases{ExtremeCase{"AdvanceLowestLePOnAnOrdinaryDay",
+                                                         {kMin, kMin, 5, "", false},
+                                                         kZero,
+                                                         Advance,
+                                                         {kMin, kMin, 6, "", false},
+                                                         kZero,
+                                                         137},
+                                             ExtremeCase{"AdvanceLowestLePOnTheLastDay",
+                                                         {kMin, kMin, 13, "", true},
+                                                         kZero,
+                                                         Advance,
+                                                         {kMin, kMin, 14, "", true},
+                                                         kZero,
+                                                         137},
+                                             ExtremeCase{"AdvanceLargestLePOnTheLastDay",
+                                                         {kMax, kMax, 13, "", false},
+                                                         kZero,
+                                                         Advance,
+                                                         {kMax, kMax - 28 - 2, 14, "", false},
+                                                         kZero,
+                                                         137},
+                                             ExtremeCase{"AdvanceLargestDayStays",
+                                                         {kMax, 5, kMax, "", false},
+                                                         kZero,
+                                                         Advance,
+                                                         {kMax, 5, kMax, "", false},
+                                                         kZero,
+                                                         0},
+                                             ExtremeCase{"AdvanceLowestDayAndLeP",
+                                                         {kMin, kMin, kMin, "", false},
+                                                         kZero,
+                                                         Advance,
+                                                         {kMin, kMin, kMin + 1, "", false},
+                                                         kZero,
+                                                         0},
+                                             ExtremeCase{"TreatFollowUpLowestPlusLowest",
+                                                         {1, kMin, 5, "T", true},
+                                                         kZero,
+                                                         TreatWith(kMin, 0),
+                                                         {1, kMin, 5, "T", true},
+                                                         kZero,
+                                                         0},
+                                             ExtremeCase{"TreatFollowUpLargestPlusZero",
+                                                         {1, kMax, 5, "T", true},
+                                                         kZero,
+                                                         TreatWith(0, 0),
+                                                         {1, 32, 5, "T", true},
+                                                         kZero,
+                                                         0},
+                                             ExtremeCase{"TreatFirstLargestPlusLowest",
+                                                         {1, kMax, 5, "T", false},
+                                                         kZero,
+                                                         TreatWith(0, kMin),
+                                                         {1, -1, 5, "T", true},
+                                                         kZero,
+                                                         0},
+                                             ExtremeCase{"TreatFirstLowestPlusLargest",
+                                                         {1, kMin, 5, "T", false},
+                                                         kZero,
+                                                         TreatWith(0, kMax),
+                                                         {1, -1, 5, "T", true},
+                                                         kZero,
+                                                         0},
+                                             ExtremeCase{"AddLePLargestToFive",
+                                                         {1, 5, 5, "", false},
+                                                         kZero,
+                                                         AddToEach(kMax),
+                                                         {1, 32, 5, "", false},
+                                                         kZero,
+                                                         0},
+                                             ExtremeCase{"AddLePLargestToLargest",
+                                                         {1, kMax, 5, "", false},
+                                                         kZero,
+                                                         AddToEach(kMax),
+                                                         {1, 32, 5, "", false},
+                                                         kZero,
+                                                         0},
+                                             ExtremeCase{"AddLePLowestToLowest",
+                                                         {1, kMin, 5, "", false},
+                                                         kZero,
+                                                         AddToEach(kMin),
+                                                         {1, kMin, 5, "", false},
+                                                         kZero,
+                                                         0},
+                                             ExtremeCase{"AddLePLowestToLargest",
+                                                         {1, kMax, 5, "", false},
+                                                         kZero,
+                                                         AddToEach(kMin),
+                                                         {1, -1, 5, "", false},
+                                                         kZero,
+                                                         0},
+                                             ExtremeCase{"SpecialHealingFromTheLowestDay",
+                                                         {kMax, kMax, kMin, "T", true},
+                                                         kZero,
+                                                         HealEach,
+                                                         {kMax, kMax, 14, "T", true},
+                                                         kZero,
+                                                         0},
+                                             ExtremeCase{"HealedCountStaysAtLargest",
+                                                         {kMax, kMax, kMax, "T", true},
+                                                         {kMax - 1, 0},
+                                                         Pass,
+                                                         {kMax, kMax, kMax, "Geheilt", true},
+                                                         {kMax, 0},
+                                                         0},
+                                             ExtremeCase{"DeadCountStaysAtLargest",
+                                                         {kMin, kMin, kMin, "T", false},
+                                                         {0, kMax - 1},
+                                                         Pass,
+                                                         {kMin, kMin, kMin, "Boron", false},
+                                                         {0, kMax},
+                                                         0}};
+
+INSTANTIATE_TEST_SUITE_P(Operations, ExtremeValuesTest, ::testing::ValuesIn(kExtremeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A reset overwrites everything, whatever a file put there before.

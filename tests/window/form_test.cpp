@@ -612,7 +612,8 @@ class FormTest : public QObject {
 
   void tallyShrinksAndGrowsWithoutStaleCells() {
     ResetByClick();
-    for (int n : {1, 2, 3}) roster().Kranke[n].Behandelnder = "H" + std::to_string(n);
+    const char* const healers[] = {"H1", "H2", "H3"};
+    for (int n = 1; n <= 3; ++n) roster().Kranke[n].Behandelnder = healers[n - 1];
     form().RefreshDisplay();
     QCOMPARE(Tally(), (QStringList{"H1:1", "H2:1", "H3:1"}));
     roster().Kranke[2].Behandelnder.clear();
