@@ -15,9 +15,9 @@
 int main(int argc, char** argv) {
   const std::unique_ptr<QApplication> application = pocken::platform::CreateApplication(argc, argv);
   if (!application) return EXIT_FAILURE;
-  pocken::platform::SetApplicationTitle(QStringLiteral("Tharnel-Pocken-Simulator"));
+  pocken::platform::SetApplicationTitle(QString::fromLatin1(pocken::kProgramTitle));
   // Lets Wayland desktops match the window to its launcher and icon.
-  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tharnel.PockenSimulator"));
+  QGuiApplication::setDesktopFileName(QStringLiteral(POCKEN_APP_ID));
 
   // The one roster and the one generator of the run.
   pocken::Roster roster;

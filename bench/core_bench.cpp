@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -9,11 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/allocation_counter.h"
+#include "bench/tended_outbreak.h"
 #include "model/care_actions.h"
 #include "model/disease_course.h"
 #include "model/random_source.h"
 #include "model/roster.h"
 #include "model/status_pass.h"
+#include "savefile/platform_file.h"
 #include "savefile/save_file.h"
 #include "savefile/save_format.h"
 
@@ -37,14 +37,6 @@ ClockSeededRandom& Generator() {
 Roster FreshOutbreak() {
   Roster roster;
   ResetOutbreak(roster, Generator());
-  return roster;
-}
-
-// A roster in the middle of an outbreak: three healers share every other patient.
-Roster TendedOutbreak() {
-  Roster roster = FreshOutbreak();
-  const char* healers[] = {"Tamberic", "Elvane", "Quintorin"};
-  for (int n = 1; n <= kPatientCount; n += 2) AssignHealer(roster, n, healers[n % 3]);
   return roster;
 }
 
@@ -96,7 +88,7 @@ void BM_AdvanceDay(benchmark::State& state) {
 BENCHMARK(BM_AdvanceDay);
 
 void BM_StatusPass(benchmark::State& state) {
-  Roster roster = TendedOutbreak();
+  Roster roster = TendedOutbreak(Generator());
   const std::uint64_t before = AllocationCount();
   for (auto _ : state) benchmark::DoNotOptimize(StatusPass(roster));
   ReportAllocations(state, before);
@@ -105,7 +97,7 @@ BENCHMARK(BM_StatusPass);
 
 // Floor of the status pass: every field of the 137 records read once.
 void BM_StatusPassFloor(benchmark::State& state) {
-  Roster roster = TendedOutbreak();
+  Roster roster = TendedOutbreak(Generator());
   for (auto _ : state) {
     benchmark::DoNotOptimize(roster);
     std::int64_t sum = 0;
@@ -120,7 +112,7 @@ BENCHMARK(BM_StatusPassFloor);
 
 // Both groups each time: a third of the healer's patients are made first-timers again.
 void BM_Treat(benchmark::State& state) {
-  Roster roster = TendedOutbreak();
+  Roster roster = TendedOutbreak(Generator());
   const std::string healer = "Tamberic";
   const AmountSource amount = [] { return std::int32_t{3}; };
   const std::uint64_t before = AllocationCount();
@@ -156,18 +148,30 @@ void BM_Load(benchmark::State& state) {
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Floors of save and load: the same number of bytes in one call to the C library.
-void BM_SaveFloor(benchmark::State& state) {
+// Writes bytes to file in one call to the C library; synced, it also waits until the disk
+// holds them.
+bool WriteInOneCall(const std::string& file, const std::string& bytes, bool synced) {
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (out == nullptr) return false;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  if (synced) written = written && std::fflush(out) == 0 && platform::SyncToDisk(out);
+  return std::fclose(out) == 0 && written;
+}
+
+void MeasureSaveFloor(benchmark::State& state, bool synced) {
   const std::string bytes(kEmptyRosterFileSize, '\0');
   const std::string file = (Scratch() / "floor.sav").string();
   for (auto _ : state) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+    if (!WriteInOneCall(file, bytes, synced)) {
       state.SkipWithError("cannot write the floor file");
+      break;
     }
-    if (out != nullptr) std::fclose(out);
-    if (state.error_occurred()) break;
   }
+}
+
+// Floors of save and load: the same number of bytes in one call to the C library.
+void BM_SaveFloor(benchmark::State& state) {
+  MeasureSaveFloor(state, false);
 }
 BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -175,28 +179,14 @@ BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // and then its directory, so that a crash leaves the old file or the new one, never a torn
 // one. This is the save's floor with the first of those waits.
 void BM_SaveFloorSynced(benchmark::State& state) {
-  const std::string bytes(kEmptyRosterFileSize, '\0');
-  const std::string file = (Scratch() / "floor.sav").string();
-  for (auto _ : state) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
-        std::fflush(out) != 0 || ::fsync(::fileno(out)) != 0) {
-      state.SkipWithError("cannot write the floor file");
-    }
-    if (out != nullptr) std::fclose(out);
-    if (state.error_occurred()) break;
-  }
+  MeasureSaveFloor(state, true);
 }
 BENCHMARK(BM_SaveFloorSynced)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_LoadFloor(benchmark::State& state) {
   std::string bytes(kEmptyRosterFileSize, '\0');
   const std::string file = (Scratch() / "floor.sav").string();
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  const bool written =
-      out != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  if (out != nullptr) std::fclose(out);
-  if (!written) {
+  if (!WriteInOneCall(file, bytes, false)) {
     state.SkipWithError("cannot write the floor file");
     return;
   }

@@ -14,7 +14,7 @@
 int main(int argc, char** argv) {
   const std::unique_ptr<QApplication> application = pocken::platform::CreateApplication(argc, argv);
   if (!application) return EXIT_FAILURE;
-  pocken::platform::SetApplicationTitle(QStringLiteral("Tharnel-Pocken-Simulator"));
+  pocken::platform::SetApplicationTitle(QString::fromLatin1(pocken::kProgramTitle));
 
   pocken::Roster roster;
   pocken::ClockSeededRandom random;

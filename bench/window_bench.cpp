@@ -10,7 +10,7 @@
 #include <QTableWidgetItem>
 
 #include "bench/allocation_counter.h"
-#include "model/care_actions.h"
+#include "bench/tended_outbreak.h"
 #include "model/disease_course.h"
 #include "model/random_source.h"
 #include "model/roster.h"
@@ -27,10 +27,7 @@ constexpr int kColumns = 5;
 std::array<Roster, 2> TwoDays() {
   ClockSeededRandom random;
   random.Randomize();
-  std::array<Roster, 2> days{};
-  ResetOutbreak(days[0], random);
-  const char* healers[] = {"Tamberic", "Elvane", "Quintorin"};
-  for (int n = 1; n <= kPatientCount; n += 2) AssignHealer(days[0], n, healers[n % 3]);
+  std::array<Roster, 2> days{TendedOutbreak(random), Roster{}};
   days[1] = days[0];
   AdvanceDay(days[1], random);
   return days;

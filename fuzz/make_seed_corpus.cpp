@@ -13,10 +13,10 @@
 
 #include "model/care_actions.h"
 #include "model/disease_course.h"
-#include "model/random_source.h"
 #include "model/roster.h"
 #include "model/status_pass.h"
 #include "savefile/save_file.h"
+#include "tests/support/scripted_random.h"
 
 namespace {
 
@@ -24,17 +24,14 @@ using namespace pocken;
 namespace fs = std::filesystem;
 
 // Walks through every possible draw in turn, so a reset fills each cohort's whole range.
-class CountingRandom final : public RandomSource {
- public:
-  void Randomize() override {}
-  std::int32_t Random(std::int32_t n) override { return static_cast<std::int32_t>(draws_++ % n); }
-
- private:
-  std::uint32_t draws_ = 0;
-};
+testing::ScriptedRandom CountingRandom() {
+  return testing::ScriptedRandom([draws = std::uint32_t{0}](std::int32_t n) mutable {
+    return static_cast<std::int32_t>(draws++ % static_cast<std::uint32_t>(n));
+  });
+}
 
 Roster ResetRoster() {
-  CountingRandom random;
+  testing::ScriptedRandom random = CountingRandom();
   Roster roster;
   ResetOutbreak(roster, random);
   return roster;
@@ -42,7 +39,7 @@ Roster ResetRoster() {
 
 // Two weeks of an outbreak: healers, treated patients and both status markers.
 Roster RunningRoster() {
-  CountingRandom random;
+  testing::ScriptedRandom random = CountingRandom();
   Roster roster;
   ResetOutbreak(roster, random);
   for (int n = 1; n <= kPatientCount; n += 3) {

@@ -11,21 +11,14 @@
 
 #include "model/care_actions.h"
 #include "model/disease_course.h"
-#include "model/random_source.h"
 #include "model/roster.h"
 #include "model/status_pass.h"
 #include "savefile/save_format.h"
+#include "tests/support/scripted_random.h"
 
 namespace {
 
 using namespace pocken;
-
-// Always the highest draw, so that a crashing input replays exactly.
-class HighestDraw final : public RandomSource {
- public:
-  void Randomize() override {}
-  std::int32_t Random(std::int32_t n) override { return n - 1; }
-};
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "save file fuzzer: %s\n", what);
@@ -34,7 +27,7 @@ class HighestDraw final : public RandomSource {
 
 // A load usually lands on a running outbreak, not on the all-zero start.
 Roster RunningOutbreak() {
-  HighestDraw random;
+  testing::ScriptedRandom random(&testing::ScriptedRandom::Highest);
   Roster roster;
   ResetOutbreak(roster, random);
   AssignHealer(roster, 1, "Tamberic");
@@ -69,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (DecodeRoster(written) != live) Fail("a written file does not read back to its roster");
 
   // What the program does next with a loaded roster: the status pass, and the next day.
-  HighestDraw random;
+  // Always the highest draw, so that a crashing input replays exactly.
+  testing::ScriptedRandom random(&testing::ScriptedRandom::Highest);
   StatusPass(live);
   AdvanceDay(live, random);
   StatusPass(live);

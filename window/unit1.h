@@ -16,6 +16,9 @@ class QTableWidget;
 
 namespace pocken {
 
+// The program's title: the window's caption and the caption of its message boxes.
+inline constexpr char kProgramTitle[] = "Tharnel-Pocken-Simulator";
+
 class TForm1 : public QWidget {
   Q_OBJECT
 

@@ -60,7 +60,7 @@ QLabel* CreateLabel(QWidget* parent, const char* name, const QPoint& position,
 
 void TForm1::InitializeComponent() {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Tharnel-Pocken-Simulator"));
+  setWindowTitle(QString::fromLatin1(kProgramTitle));
   setFont(platform::MsSansSerif8());
   QPalette background = palette();
   background.setColor(QPalette::Window, platform::Color3DLight());

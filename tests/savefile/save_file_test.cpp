@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 
 #include "model/disease_course.h"
 #include "model/status_pass.h"
 #include "savefile/save_format.h"
+#include "tests/savefile/fault_files.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/temporary_directory.h"
 
@@ -15,15 +15,6 @@ namespace pocken {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
 
 class SaveFileTest : public ::testing::Test {
  protected:
@@ -39,7 +30,7 @@ class SaveFileTest : public ::testing::Test {
 TEST_F(SaveFileTest, SavesIntoTheCurrentDirectoryAndLoadsBack) {
   roster.Kranke[3].Behandelnder = "Tamberic";
   SaveRoster(roster);
-  EXPECT_EQ(ReadAll("Test.sav"), EncodeRoster(roster));
+  EXPECT_EQ(testing::ReadFile("Test.sav"), EncodeRoster(roster));
 
   Roster loaded;
   LoadRoster(loaded);
@@ -67,9 +58,9 @@ TEST_F(SaveFileTest, LoadingUndoesADayAdvance) {
 }
 
 TEST_F(SaveFileTest, SaveReplacesALongerFileWhole) {
-  WriteAll("Test.sav", std::string(10000, 'x'));
+  testing::WriteFile("Test.sav", std::string(10000, 'x'));
   SaveRoster(roster);
-  EXPECT_EQ(ReadAll("Test.sav"), EncodeRoster(roster));
+  EXPECT_EQ(testing::ReadFile("Test.sav"), EncodeRoster(roster));
 }
 
 TEST_F(SaveFileTest, LoadWithoutAFileNamesThePathAndTheReason) {
@@ -88,7 +79,7 @@ TEST_F(SaveFileTest, ADamagedFileLeavesTheRosterAlone) {
   other.Kranke[137].Behandelnder = "Elvane";
   std::string bytes = EncodeRoster(other);
   bytes[bytes.size() - 9] = 7;  // the last Anbehandelt byte
-  WriteAll("Test.sav", bytes);
+  testing::WriteFile("Test.sav", bytes);
   const Roster before = roster;
   try {
     LoadRoster(roster);

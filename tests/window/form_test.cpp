@@ -1,6 +1,6 @@
 // The main window driven as a user drives it: real clicks on the buttons and cells, real
 // typing into the healer box, and the real modal dialogs answered while each command
-// waits in them (Parts 3.1 and 3.2).
+// waits in them.
 
 #include <filesystem>
 #include <memory>

@@ -87,31 +87,27 @@ class PlatformDialogsTest : public QObject {
   }
 
   void inputBoxAfterTypingReturnsTextOnlyWhenAccepted_data() {
-    QTest::addColumn<int>("key");
-    QTest::newRow("Esc") << int(Qt::Key_Escape);
-    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("Enter") << "enter" << true;
+    QTest::newRow("OK") << "ok" << true;
+    QTest::newRow("Esc") << "esc" << false;
+    QTest::newRow("Cancel") << "cancel" << false;
+    QTest::newRow("closing") << "close" << false;
   }
 
   void inputBoxAfterTypingReturnsTextOnlyWhenAccepted() {
-    QFETCH(int, key);
-    for (const QString& how : {QStringLiteral("key"), QStringLiteral("cancel"),
-                               QStringLiteral("close"), QStringLiteral("ok")}) {
-      DialogScript script;
-      script.Then([&](QWidget& dialog, SeenDialog& seen) {
-        pocken::testing::Type(QStringLiteral("neu"))(dialog, seen);
-        if (how == QLatin1String("key")) pocken::testing::Press(Qt::Key(key))(dialog, seen);
-        if (how == QLatin1String("cancel"))
-          pocken::testing::Parse(QStringLiteral("cancel"))(dialog, seen);
-        if (how == QLatin1String("close"))
-          pocken::testing::Parse(QStringLiteral("close"))(dialog, seen);
-        if (how == QLatin1String("ok")) pocken::testing::Parse(QStringLiteral("ok"))(dialog, seen);
-      });
-      const QString answer =
-          InputBox(QStringLiteral("c"), QStringLiteral("p"), QStringLiteral("alt"));
-      const bool accepted =
-          how == QLatin1String("ok") || (how == QLatin1String("key") && key == Qt::Key_Return);
-      QCOMPARE(answer, accepted ? QStringLiteral("neu") : QStringLiteral("alt"));
-    }
+    QFETCH(QString, action);
+    QFETCH(bool, accepted);
+    DialogScript script;
+    script.Then(pocken::testing::Before(
+        [](QWidget& dialog) {
+          pocken::testing::TypeText(pocken::testing::EditOf(dialog), QStringLiteral("neu"));
+        },
+        pocken::testing::Parse(action)));
+    const QString answer =
+        InputBox(QStringLiteral("c"), QStringLiteral("p"), QStringLiteral("alt"));
+    QCOMPARE(answer, accepted ? QStringLiteral("neu") : QStringLiteral("alt"));
   }
 
   void inputBoxHoldsAtMost255Characters() {
