@@ -10,9 +10,11 @@
 #include "model/random_source.h"
 #include "model/roster.h"
 #include "platform/application.h"
+#include "savefile/save_file.h"
 #include "window/unit1.h"
 
 int main(int argc, char** argv) {
+  pocken::PrepareSaving();
   const std::unique_ptr<QApplication> application = pocken::platform::CreateApplication(argc, argv);
   if (!application) return EXIT_FAILURE;
   pocken::platform::SetApplicationTitle(QString::fromLatin1(pocken::kProgramTitle));

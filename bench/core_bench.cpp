@@ -13,7 +13,7 @@
 #include "model/random_source.h"
 #include "model/roster.h"
 #include "model/status_pass.h"
-#include "savefile/platform_file.h"
+#include "savefile/native_file.h"
 #include "savefile/save_file.h"
 #include "savefile/save_format.h"
 
@@ -154,7 +154,7 @@ bool WriteInOneCall(const std::string& file, const std::string& bytes, bool sync
   std::FILE* out = std::fopen(file.c_str(), "wb");
   if (out == nullptr) return false;
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  if (synced) written = written && std::fflush(out) == 0 && platform::SyncToDisk(out);
+  if (synced) written = written && std::fflush(out) == 0 && native_file::SyncToDisk(out);
   return std::fclose(out) == 0 && written;
 }
 

@@ -1,23 +1,22 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <string_view>
 
 #include "model/roster.h"
+#include "savefile/file_error.h"
 
 namespace pocken {
 
 // The one save slot, in the current directory.
 inline constexpr std::string_view kSaveFileName = "Test.sav";
 
-// A save or load that failed; the message names the file's full path and the reason.
-class SaveFileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// Once at start-up, before the first save: a save beyond the process's file-size limit
+// then fails with an error instead of ending the program.
+void PrepareSaving();
 
-// Replaces file as a whole: a save that fails leaves the previous file as it was.
+// Replaces file as a whole: a save that fails leaves the previous file as it was. A
+// symbolic link is followed, and its final target is replaced.
 void SaveRoster(const Roster& roster, const std::filesystem::path& file = kSaveFileName);
 
 // Replaces roster only when the whole file is valid.

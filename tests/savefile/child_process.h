@@ -1,12 +1,18 @@
 #pragma once
 
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -21,6 +27,7 @@ class ChildProcess {
 
   struct Outcome {
     int exitCode = -1;  // -1 when the child did not exit normally
+    int signal = 0;     // the signal that ended it, if one did
     std::string report;
   };
 
@@ -46,13 +53,27 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  Outcome Wait() {
+  // Waits until the child ends; one that is still running at the deadline is killed, so that
+  // a hang fails the test instead of stalling the run, and its report says so.
+  Outcome Wait(std::chrono::milliseconds deadline = std::chrono::minutes(5)) {
     Outcome outcome;
+    const auto end = std::chrono::steady_clock::now() + deadline;
     char buffer[512];
-    ssize_t got = 0;
-    while ((got = ::read(reportEnd_, buffer, sizeof buffer)) != 0) {
-      if (got > 0) outcome.report.append(buffer, static_cast<std::size_t>(got));
-      if (got < 0 && errno != EINTR) break;
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      pollfd watched{reportEnd_, POLLIN, 0};
+      const int ready = left.count() > 0 ? ::poll(&watched, 1, static_cast<int>(left.count())) : 0;
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) {
+        ::kill(pid_, SIGKILL);
+        outcome.report = "still running after " + std::to_string(deadline.count()) + " ms";
+        break;
+      }
+      const ssize_t got = ::read(reportEnd_, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      outcome.report.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(reportEnd_);
     int status = 0;
@@ -60,7 +81,21 @@ class ChildProcess {
     }
     pid_ = 0;
     if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
     return outcome;
+  }
+
+  // For a body that must meet the system's permission checks, which do not bite for root:
+  // when the tests run as root, the child becomes the user "nobody", and the current
+  // directory becomes that user's so that the body can set up its files there.
+  static void DropToUnprivilegedUser() {
+    if (::geteuid() != 0) return;
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) throw std::runtime_error("no user nobody");
+    if (::chown(".", nobody->pw_uid, nobody->pw_gid) != 0 || ::setgroups(0, nullptr) != 0 ||
+        ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) {
+      throw std::system_error(errno, std::generic_category(), "dropping to nobody");
+    }
   }
 
  private:

@@ -169,15 +169,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "the Anbehandelt byte of patient 137 is 255, not 0 or 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-#ifndef _WIN32
-TEST_F(DamagedFileTest, ADirectoryInPlaceOfTheFileIsRejected) {
-  fs::remove(kSaveFileName);
-  fs::create_directory(kSaveFileName);
-  EXPECT_EQ(LoadError(), "Cannot read file \"" + (directory.path() / kSaveFileName).string() +
-                             "\". Is a directory");
-}
-#endif
-
 // UBSan caught this one: reading from a view without data passed a null pointer to memcpy.
 TEST(DamagedBytesTest, AViewWithoutDataIsAnEmptyFile) {
   try {

@@ -1,0 +1,30 @@
+#include "savefile/file_error.h"
+
+namespace pocken {
+namespace {
+
+const char* Action(FileStep step) {
+  switch (step) {
+    case FileStep::kCreate:
+      return "Cannot create file";
+    case FileStep::kWrite:
+      return "Cannot write file";
+    case FileStep::kOpen:
+      return "Cannot open file";
+    case FileStep::kRead:
+      return "Cannot read file";
+  }
+  return "Cannot use file";
+}
+
+}  // namespace
+
+void FailFile(FileStep step, std::string_view shownPath, std::string reason) {
+  while (!reason.empty() && (reason.back() == ' ' || reason.back() == '\r' ||
+                             reason.back() == '\n' || reason.back() == '.')) {
+    reason.pop_back();
+  }
+  throw SaveFileError(std::string(Action(step)) + " \"" + std::string(shownPath) + "\". " + reason);
+}
+
+}  // namespace pocken

@@ -1,0 +1,99 @@
+// Loads of a "Test.sav" that is no ordinary file, or an unusually large one. Each load runs
+// in a child with a deadline, so that a load that would wait forever fails the test
+// instead of stalling the run.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "savefile/save_file.h"
+#include "savefile/save_format.h"
+#include "tests/savefile/child_process.h"
+#include "tests/savefile/fault_files.h"
+#include "tests/support/temporary_directory.h"
+
+namespace pocken {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ChildProcess;
+
+constexpr auto kDeadline = std::chrono::seconds(20);
+
+struct LoadObstacle {
+  const char* name;
+  std::function<void()> setUp;
+  const char* reason;  // after `Cannot open file "<full path>". `
+};
+
+void PrintTo(const LoadObstacle& obstacle, std::ostream* out) {
+  *out << obstacle.name;
+}
+
+class LoadObstacleTest : public ::testing::TestWithParam<LoadObstacle> {
+ protected:
+  testing::TemporaryDirectory directory;
+};
+
+TEST_P(LoadObstacleTest, IsRefusedAtOnceAndTheRosterStaysAsItWas) {
+  GetParam().setUp();
+  ChildProcess child([](std::string& report) {
+    const Roster before = testing::SampleRoster();
+    Roster roster = before;
+    try {
+      LoadRoster(roster);
+      report = "loaded";
+    } catch (const SaveFileError& error) {
+      report = error.what();
+    }
+    if (!(roster == before)) report += " (and the roster changed)";
+    return 0;
+  });
+  const ChildProcess::Outcome outcome = child.Wait(kDeadline);
+  EXPECT_EQ(outcome.report, "Cannot open file \"" + (directory.path() / kSaveFileName).string() +
+                                "\". " + GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, LoadObstacleTest,
+    ::testing::Values(
+        LoadObstacle{"Fifo", [] { ASSERT_EQ(::mkfifo("Test.sav", 0644), 0); },
+                     "Not a regular file"},
+        // A reader that took it for a file would never reach its end.
+        LoadObstacle{"Device", [] { fs::create_symlink("/dev/zero", kSaveFileName); },
+                     "Not a regular file"},
+        LoadObstacle{"Folder", [] { fs::create_directory(kSaveFileName); }, "Is a directory"},
+        LoadObstacle{"Missing", [] {}, "No such file or directory"},
+        LoadObstacle{"DanglingLink", [] { fs::create_symlink("nowhere.sav", kSaveFileName); },
+                     "No such file or directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A name of many megabytes is as valid as any: it loads whole and saves back byte for byte.
+TEST(HugeNameTest, LoadsWholeAndSavesBackByteForByte) {
+  testing::TemporaryDirectory directory;
+  Roster huge = testing::SampleRoster();
+  huge.Kranke[77].Behandelnder.assign(std::size_t{64} << 20, 'H');
+  const std::string bytes = EncodeRoster(huge);
+  testing::WriteFile(kSaveFileName, bytes);
+
+  ChildProcess child([&](std::string& report) {
+    Roster loaded;
+    LoadRoster(loaded);
+    if (!(loaded == huge)) report = "loaded another roster";
+    SaveRoster(loaded, "again.sav");
+    return 0;
+  });
+  const ChildProcess::Outcome outcome = child.Wait(kDeadline);
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
+  EXPECT_EQ(outcome.report, "");
+  EXPECT_TRUE(testing::ReadFile("again.sav") == bytes);
+}
+
+}  // namespace
+}  // namespace pocken
