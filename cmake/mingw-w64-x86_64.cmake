@@ -1,13 +1,7 @@
-# Cross build for 64-bit Windows with Debian's mingw-w64. The posix threading variant is
-# the one that has std::thread, which GoogleTest needs.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
+# Cross build of this program for 64-bit Windows with Debian's mingw-w64.
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64-compilers.cmake)
 
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-
-# Static run-time libraries, so that the executables start under wine without extra DLLs.
+# Static run-time libraries, so that the executables need no DLL besides Windows' own.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 find_program(POCKEN_WINE NAMES wine64 wine)

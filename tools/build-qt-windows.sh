@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Builds Qt 6 for 64-bit Windows (static, release: Core, Gui, Widgets, Test and the windows
+# platform plugin) from Debian's own qt6-base sources, with the host's moc, rcc and uic, and
+# installs it into a cache folder outside the checkout. Prints that folder on the last line
+# of its output. A folder that holds a finished build is reused as it is; delete it to
+# build afresh.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+"$root/tools/install-packages.sh" cmake ninja-build perl dpkg-dev qt6-base-dev \
+  qt6-base-dev-tools g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+
+# The Windows Qt must be the very version of the host tools it is built with.
+debian_version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
+version="${debian_version%%+*}"
+multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
+
+configure_options=(
+  -static -release -platform linux-g++ -xplatform win32-g++
+  -qt-host-path /usr -device-option CROSS_COMPILE=x86_64-w64-mingw32-
+  -nomake examples -nomake tests
+  # Vulkan would pick up the host's headers, which qt6-base-dev pulls in.
+  -no-opengl -no-feature-vulkan -no-dbus -no-icu
+  -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz -qt-freetype
+  -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
+  -no-feature-xml
+  # Debian's sources leave out the tablet header that the windows plugin includes otherwise.
+  -no-feature-tabletevent
+)
+options_id="$(printf '%s\n' "${configure_options[@]}" | sha256sum | cut -c1-12)"
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/tharnel-pocken-simulator"
+prefix="$cache/qt-$version-mingw-w64-static-$options_id"
+
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+# apt-get source needs a deb-src entry for the Debian archive.
+if ! apt-get source --print-uris "qt6-base=$debian_version" >/dev/null 2>&1; then
+  sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+  else
+    grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+  fi
+  "${sudo[@]}" apt-get update -qq
+fi
+
+# A build that was interrupted goes on where it stopped.
+work="$cache/qt-$version-mingw-w64-static-$options_id-work"
+if [ ! -f "$work/.sources" ]; then
+  rm -rf "$work"
+  mkdir -p "$work"
+  (cd "$work" && apt-get source -qq "qt6-base=$debian_version")
+  touch "$work/.sources"
+fi
+source_dir="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')"
+
+mkdir -p "$work/build"
+cd "$work/build"
+"$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" -- \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64-compilers.cmake" \
+  -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" -G Ninja
+cmake --build . --parallel 2
+cmake --install .
+
+# The licence texts of Qt and of the third-party code in its sources, for the installer.
+mkdir -p "$prefix/licenses/3rdparty"
+cp "$source_dir"/LICENSES/*.txt "$prefix/licenses/"
+for part in "$source_dir"/src/3rdparty/*/; do
+  name="$(basename "$part")"
+  find "$part" -maxdepth 2 -type f \( -iname 'LICENSE*' -o -iname 'COPYING*' \
+    -o -iname '*-license*' -o -name qt_attribution.json \) |
+    while read -r file; do
+      mkdir -p "$prefix/licenses/3rdparty/$name"
+      cp "$file" "$prefix/licenses/3rdparty/$name/"
+    done
+done
+
+cd /
+rm -rf "$work"
+touch "$prefix/.complete"
+echo "$prefix"
