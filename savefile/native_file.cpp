@@ -223,7 +223,7 @@ std::size_t InputFile::Read(char* into, std::size_t count) {
   return given;
 }
 
-void ReplaceFile(const fs::path& file, std::string_view bytes, std::string_view shownPath) {
+void ReplaceContents(const fs::path& file, std::string_view bytes, std::string_view shownPath) {
   const fs::path name = file.filename();
   const Descriptor folder(::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder) Fail(FileStep::kCreate, shownPath);
@@ -372,7 +372,7 @@ std::size_t InputFile::Read(char* into, std::size_t count) {
   return given;
 }
 
-void ReplaceFile(const fs::path& file, std::string_view bytes, std::string_view shownPath) {
+void ReplaceContents(const fs::path& file, std::string_view bytes, std::string_view shownPath) {
   const fs::path folder = FolderOf(file);
 
   // Opening the old file for writing asks what a plain create would ask: may it be written,

@@ -41,7 +41,7 @@ class InputFile {
 // POSIX its owner and group where the system allows it). A file that may not be written is
 // refused; in a folder where no temporary can be made, a writable file is rewritten in
 // place.
-void ReplaceFile(const std::filesystem::path& file, std::string_view bytes,
+void ReplaceContents(const std::filesystem::path& file, std::string_view bytes,
                  std::string_view shownPath);
 
 // Pushes what was written to file down to the disk; false with errno on failure. The

@@ -84,7 +84,7 @@ void PrepareSaving() {
 
 void SaveRoster(const Roster& roster, const fs::path& file) {
   const std::string shownPath = ShownPath(file);
-  native_file::ReplaceFile(FinalTarget(file), EncodeRoster(roster), shownPath);
+  native_file::ReplaceContents(FinalTarget(file), EncodeRoster(roster), shownPath);
 }
 
 void LoadRoster(Roster& roster, const fs::path& file) {

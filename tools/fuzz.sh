@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the save-file fuzzer with clang and runs one campaign of the given number of seconds
-# (default 60) from seeds freshly written by the program's own save routine. Fails on any
+# Builds the save-file fuzzer with clang and runs one campaign of the given number of inputs
+# (default one million) from seeds freshly written by the program's own save routine. Fails on any
 # crash, sanitizer report or broken round trip; the input that caused it is kept under
 # build-fuzz/artifacts/ and replays with: build-fuzz/fuzz/save_file_fuzzer FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds="${1:-60}"
+inputs="${1:-1000000}"
 
 tools/install-packages.sh clang libclang-rt-14-dev cmake make
 
@@ -20,5 +20,5 @@ mkdir -p "$work/corpus" build-fuzz/artifacts
 build-fuzz/fuzz/make_seed_corpus "$work/seeds"
 
 # New inputs go into the fresh corpus folder; the seeds stay as they were written.
-build-fuzz/fuzz/save_file_fuzzer -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+build-fuzz/fuzz/save_file_fuzzer -runs="$inputs" -timeout=10 -print_final_stats=1 \
   -artifact_prefix=build-fuzz/artifacts/ "$work/corpus" "$work/seeds"

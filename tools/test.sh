@@ -6,10 +6,10 @@ cd "$(dirname "$0")/.."
 tools/install-packages.sh cmake g++ make libgtest-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation2 \
   desktop-file-utils appstream
 
-# A one-minute fuzz campaign against the save-file reader, and every test under
+# A fuzz campaign of one million inputs against the save-file reader, and every test under
 # AddressSanitizer and UndefinedBehaviorSanitizer; the ordinary run comes last so that its
 # summary closes the output.
-tools/fuzz.sh 60
+tools/fuzz.sh
 tools/test-sanitized.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOCKEN_WINDOW=ON -DPOCKEN_TESTS=ON

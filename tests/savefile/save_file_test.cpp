@@ -22,6 +22,20 @@ class SaveFileTest : public ::testing::Test {
 
   std::string SavePath() const { return (directory.path() / "Test.sav").string(); }
 
+  // The reason is the system's text: POSIX's is fixed, Windows words it in the language
+  // and version at hand, so there only its place in the message is checked.
+  void ExpectFileError(const std::string& message, const char* action,
+                       [[maybe_unused]] const char* posixReason) const {
+    const std::string start = std::string(action) + " \"" + SavePath() + "\". ";
+#ifdef _WIN32
+    EXPECT_EQ(message.substr(0, start.size()), start);
+    EXPECT_GT(message.size(), start.size()) << "no reason given";
+    EXPECT_NE(message.back(), '.');
+#else
+    EXPECT_EQ(message, start + posixReason);
+#endif
+  }
+
   testing::TemporaryDirectory directory;
   testing::ScriptedRandom random;
   Roster roster;
@@ -69,7 +83,7 @@ TEST_F(SaveFileTest, LoadWithoutAFileNamesThePathAndTheReason) {
     LoadRoster(roster);
     FAIL() << "loaded";
   } catch (const SaveFileError& error) {
-    EXPECT_EQ(error.what(), "Cannot open file \"" + SavePath() + "\". No such file or directory");
+    ExpectFileError(error.what(), "Cannot open file", "No such file or directory");
   }
   EXPECT_EQ(roster, before);
 }
@@ -97,7 +111,7 @@ TEST_F(SaveFileTest, SaveOverADirectoryFailsAndLeavesNothingBehind) {
     SaveRoster(roster);
     FAIL() << "saved";
   } catch (const SaveFileError& error) {
-    EXPECT_EQ(error.what(), "Cannot create file \"" + SavePath() + "\". Is a directory");
+    ExpectFileError(error.what(), "Cannot create file", "Is a directory");
   }
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
   EXPECT_TRUE(fs::is_empty("Test.sav"));
