@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include <array>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -17,29 +18,35 @@ QString& Title() {
   return title;
 }
 
-std::string ProgramName(char** argv) {
-  std::string name = argv != nullptr && argv[0] != nullptr ? argv[0] : "";
+std::string ProgramName(std::string name) {
   const std::size_t slash = name.find_last_of("/\\");
   if (slash != std::string::npos) name.erase(0, slash + 1);
   return name.empty() ? std::string("program") : name;
 }
 
-bool HasArgument(int argc, char** argv, const char* wanted) {
-  for (int k = 1; k < argc; ++k) {
-    if (argv[k] != nullptr && std::string(argv[k]) == wanted) return true;
-  }
-  return false;
+// What Qt is given of the command line: the program's name alone, so that Qt's own options
+// (-reverse, -style, -platform and the rest) do nothing; the program takes no arguments.
+// Qt keeps the argc and argv it was given for the life of the application, so they live in
+// static storage (an application is created only after the one before it is gone).
+struct QtArguments {
+  std::string name;
+  int argc = 1;
+  std::array<char*, 2> argv{};
+};
+
+QtArguments& ProgramNameOnly(int argc, char** argv) {
+  static QtArguments arguments;
+  arguments.name = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : "";
+  arguments.argv = {arguments.name.data(), nullptr};
+  return arguments;
 }
 
 // Why no window can be shown, told from the environment before Qt tries (and aborts).
 // Only the X11 and Wayland desktops of Linux and the other Unix systems need a display
-// named in the environment; every other platform, and any platform chosen explicitly
-// other than xcb, is left to Qt, whose failure the guard below catches.
-std::optional<std::string> MissingDisplay(int argc, char** argv) {
+// named in the environment; every other platform, and any platform chosen in
+// QT_QPA_PLATFORM other than xcb, is left to Qt, whose failure the guard below catches.
+std::optional<std::string> MissingDisplay() {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
-  if (HasArgument(argc, argv, "-platform") || HasArgument(argc, argv, "--platform")) {
-    return std::nullopt;
-  }
   const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
   const bool hasX11 = !qEnvironmentVariableIsEmpty("DISPLAY");
   const bool hasWayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -49,9 +56,6 @@ std::optional<std::string> MissingDisplay(int argc, char** argv) {
   if (chosen.startsWith("xcb") && !hasX11) {
     return "no display found: QT_QPA_PLATFORM asks for xcb, but DISPLAY is not set";
   }
-#else
-  (void)argc;
-  (void)argv;
 #endif
   return std::nullopt;
 }
@@ -91,15 +95,16 @@ QString ApplicationTitle() {
   return Title();
 }
 
-std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
-  GuardedProgram() = ProgramName(argv);
-  if (const std::optional<std::string> reason = MissingDisplay(argc, argv)) {
+std::unique_ptr<QApplication> CreateApplication(int argc, char** argv) {
+  QtArguments& arguments = ProgramNameOnly(argc, argv);
+  GuardedProgram() = ProgramName(arguments.name);
+  if (const std::optional<std::string> reason = MissingDisplay()) {
     std::fprintf(stderr, "%s: cannot show the window: %s\n", GuardedProgram().c_str(),
                  reason->c_str());
     return nullptr;
   }
   previousHandler = qInstallMessageHandler(ExitOnFatal);
-  auto application = std::make_unique<QApplication>(argc, argv);
+  auto application = std::make_unique<QApplication>(arguments.argc, arguments.argv.data());
   qInstallMessageHandler(previousHandler);
   KeepSystemMessagesEnglish();
   return application;
