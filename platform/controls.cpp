@@ -136,8 +136,8 @@ QTableWidget* CreateStringGrid(QWidget* parent, const QString& name, const QRect
   grid->setShowGrid(true);
   grid->setWordWrap(false);
   grid->setTextElideMode(Qt::ElideNone);  // a cell too narrow cuts its text, as grids do
-  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
   grid->verticalHeader()->hide();
   FixSections(*grid->verticalHeader(), settings.defaultRowHeight);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include <QApplication>
 #include <QComboBox>
@@ -344,10 +345,6 @@ class FormTest : public QObject {
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(grid->selectionMode(), QAbstractItemView::ContiguousSelection);
     QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectItems);
-    QCOMPARE(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QVERIFY(grid->horizontalScrollBar()->isVisible());
-    QVERIFY(grid->verticalScrollBar()->isVisible());
     QVERIFY(grid->showGrid());
     QVERIFY(!grid->isSortingEnabled());
     QVERIFY(!grid->tabKeyNavigation());
@@ -428,6 +425,36 @@ class FormTest : public QObject {
     QCOMPARE(form().SelectedPatient(), 1);
     QTest::keyClick(form().sgKranke, Qt::Key_Up);
     QCOMPARE(form().SelectedPatient(), 1);
+  }
+
+  void scrollBarsShowOnlyWhereTheCellsDoNotFit_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("tallyLines");
+    QTest::addColumn<bool>("vertical");
+    QTest::newRow("sgKranke: 137 rows") << "sgKranke" << 0 << true;
+    QTest::newRow("sgZustand: 7 rows") << "sgZustand" << 0 << false;
+    QTest::newRow("sgPat at start: 4 rows") << "sgPat" << 0 << false;
+    QTest::newRow("sgPat with 5 healers") << "sgPat" << 5 << false;
+    QTest::newRow("sgPat with 8 healers") << "sgPat" << 8 << true;
+  }
+
+  void scrollBarsShowOnlyWhereTheCellsDoNotFit() {
+    QFETCH(QString, name);
+    QFETCH(int, tallyLines);
+    QFETCH(bool, vertical);
+    if (tallyLines > 0) {
+      ResetByClick();
+      for (int n = 1; n <= tallyLines; ++n) {
+        roster().Kranke[n].Behandelnder = "H" + std::to_string(n);
+      }
+      form().RefreshDisplay();
+      QCOMPARE(Tally().size(), tallyLines);
+    }
+    auto* grid = form().findChild<QTableWidget*>(name);
+    QCOMPARE(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(grid->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QTRY_COMPARE(grid->verticalScrollBar()->isVisible(), vertical);
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());  // every grid's columns fit
   }
 
   void aCommandActsOnTheCurrentRowOfAMarkedBlock() {
