@@ -24,10 +24,12 @@ namespace pocken::platform {
 // A string grid: rowCount counts the one fixed header row, which is the grid's
 // horizontal header; there is no fixed column. The grid is for display only: no
 // editing, fixed column widths and row heights that cannot be resized or moved, a scroll
-// bar only where the cells do not fit, the current cell movable by mouse and keys, a
-// block of cells markable, no sorting, no row header; clicking the header selects
-// nothing. Tab leaves the grid for the next control. Data cells lie on the window colour
-// (the palette's Base), the header on the button face.
+// bar only where the cells do not fit, no sorting, no row header; clicking the header
+// selects nothing, and typing does nothing. A click and the movement keys move the
+// current cell; a drag, a Shift+click and Shift with a movement key mark a block from the
+// current cell and leave the current cell where it is. Tab leaves the grid for the next
+// control. Data cells lie on the window colour (the palette's Base), the header on the
+// button face.
 struct StringGridSettings {
   int colCount = 5;
   int rowCount = 5;

@@ -2,6 +2,7 @@
 // typing into the healer box, and the real modal dialogs answered while each command
 // waits in them.
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -72,12 +73,19 @@ class FormTest : public QObject {
     return pocken::platform::Cell(*grid, col, row);
   }
 
+  // The middle of a cell (row 1 is the first data row); column columnCount lies beside the
+  // last column.
+  static QPoint CellCentre(QTableWidget* grid, int row, int col) {
+    const int last = grid->columnCount() - 1;
+    QTableWidgetItem* item = grid->item(row - 1, std::min(col, last));
+    grid->scrollToItem(item);
+    const QRect cell = grid->visualItemRect(item);
+    return col <= last ? cell.center() : QPoint(cell.right() + 20, cell.center().y());
+  }
+
   void ClickCell(QTableWidget* grid, int row, int col,
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTableWidgetItem* item = grid->item(row - 1, col);
-    grid->scrollToItem(item);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
-                      grid->visualItemRect(item).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, CellCentre(grid, row, col));
   }
 
   void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -457,17 +465,120 @@ class FormTest : public QObject {
     QVERIFY(!grid->horizontalScrollBar()->isVisible());  // every grid's columns fit
   }
 
-  void aCommandActsOnTheCurrentRowOfAMarkedBlock() {
+  // Steps: "click R C", "shift-click R C", "drag R C R C" (press, move, release),
+  // "shift-drag R C R C", "key <key sequence>"; R is the patient row, C the column, and
+  // column 5 lies beside the last column.
+  void markingABlockLeavesTheCurrentCellWhereItBegan_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QPoint>("current");  // column, row
+    QTest::addColumn<QRect>("block");     // columns and rows it spans
+    const auto block = [](int left, int top, int right, int bottom) {
+      return QRect(QPoint(left, top), QPoint(right, bottom));
+    };
+    QTest::newRow("drag down from row 2 to row 4")
+        << QStringList{"drag 2 0 4 2"} << QPoint(0, 2) << block(0, 2, 2, 4);
+    QTest::newRow("drag up from row 4 to row 2")
+        << QStringList{"drag 4 2 2 0"} << QPoint(2, 4) << block(0, 2, 2, 4);
+    QTest::newRow("drag beside the last column")
+        << QStringList{"drag 3 1 5 5"} << QPoint(1, 3) << block(1, 3, 4, 5);
+    QTest::newRow("Shift+click") << QStringList{"click 2 0", "shift-click 4 2"} << QPoint(0, 2)
+                                 << block(0, 2, 2, 4);
+    QTest::newRow("a second Shift+click grows from the same cell")
+        << QStringList{"click 2 0", "shift-click 4 2", "shift-click 6 0"} << QPoint(0, 2)
+        << block(0, 2, 0, 6);
+    QTest::newRow("Shift+click above the current cell")
+        << QStringList{"click 5 3", "shift-click 2 1"} << QPoint(3, 5) << block(1, 2, 3, 5);
+    QTest::newRow("Shift+drag") << QStringList{"click 2 0", "shift-drag 4 2 6 3"} << QPoint(0, 2)
+                                << block(0, 2, 3, 6);
+    QTest::newRow("Shift+Down twice and Shift+Right")
+        << QStringList{"click 2 0", "key Shift+Down", "key Shift+Down", "key Shift+Right"}
+        << QPoint(0, 2) << block(0, 2, 1, 4);
+    QTest::newRow("Shift+Up takes the block back")
+        << QStringList{"click 2 0", "key Shift+Down", "key Shift+Down", "key Shift+Down",
+                       "key Shift+Up"}
+        << QPoint(0, 2) << block(0, 2, 0, 4);
+    QTest::newRow("Shift+Up stops at row 1")
+        << QStringList{"click 2 0", "key Shift+Up", "key Shift+Up"} << QPoint(0, 2)
+        << block(0, 1, 0, 2);
+    QTest::newRow("Shift+Down goes on from a dragged block")
+        << QStringList{"drag 2 0 4 2", "key Shift+Down"} << QPoint(0, 2) << block(0, 2, 2, 5);
+    QTest::newRow("Ctrl+Shift+End marks to the last cell")
+        << QStringList{"click 2 1", "key Ctrl+Shift+End"} << QPoint(1, 2) << block(1, 2, 4, 137);
+    QTest::newRow("Shift+Home marks to the first column")
+        << QStringList{"click 3 3", "key Shift+Home"} << QPoint(3, 3) << block(0, 3, 3, 3);
+    QTest::newRow("a plain arrow moves the current cell and ends the block")
+        << QStringList{"click 2 0", "shift-click 4 2", "key Down"} << QPoint(0, 3)
+        << block(0, 3, 0, 3);
+    QTest::newRow("a plain click ends the block")
+        << QStringList{"drag 2 0 4 2", "click 6 1"} << QPoint(1, 6) << block(1, 6, 1, 6);
+  }
+
+  void markingABlockLeavesTheCurrentCellWhereItBegan() {
+    QFETCH(QStringList, steps);
+    QFETCH(QPoint, current);
+    QFETCH(QRect, block);
     ResetByClick();
-    ClickCell(form().sgKranke, 2, 0);
-    ClickCell(form().sgKranke, 4, 2, Qt::ShiftModifier);
-    QCOMPARE(form().sgKranke->selectionModel()->selectedIndexes().size(), 9);  // 3 rows x 3 columns
-    QCOMPARE(form().SelectedPatient(), 4);
+    QTableWidget* grid = form().sgKranke;
+    for (const QString& step : steps) {
+      const QStringList word = step.split(QLatin1Char(' '));
+      const auto at = [&](int k) { return CellCentre(grid, word[k].toInt(), word[k + 1].toInt()); };
+      if (word[0] == QLatin1String("click")) {
+        ClickCell(grid, word[1].toInt(), word[2].toInt());
+      } else if (word[0] == QLatin1String("shift-click")) {
+        ClickCell(grid, word[1].toInt(), word[2].toInt(), Qt::ShiftModifier);
+      } else if (word[0] == QLatin1String("drag") || word[0] == QLatin1String("shift-drag")) {
+        const Qt::KeyboardModifiers modifiers =
+            word[0] == QLatin1String("drag") ? Qt::NoModifier : Qt::ShiftModifier;
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, modifiers, at(1));
+        QTest::mouseMove(grid->viewport(), (at(1) + at(3)) / 2);
+        QTest::mouseMove(grid->viewport(), at(3));
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, modifiers, at(3));
+      } else {
+        QCOMPARE(word[0], QStringLiteral("key"));
+        const QKeyCombination key = QKeySequence::fromString(word[1])[0];
+        QTest::keyClick(grid, key.key(), key.keyboardModifiers());
+      }
+    }
+    QCOMPARE(QPoint(grid->currentColumn(), grid->currentRow() + 1), current);
+    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
+    QCOMPARE(ranges.size(), 1);
+    QCOMPARE(QRect(QPoint(ranges[0].leftColumn(), ranges[0].topRow() + 1),
+                   QPoint(ranges[0].rightColumn(), ranges[0].bottomRow() + 1)),
+             block);
+
+    // A command acts on the patient of the current cell alone.
+    const Roster before = roster();
     Click(form().btWunder);
-    QCOMPARE(roster().Kranke[2].Krankheitstag, 5);
-    QCOMPARE(roster().Kranke[3].Krankheitstag, 5);
-    QCOMPARE(roster().Kranke[4].Krankheitstag, 14);
-    QCOMPARE(Cell(form().sgKranke, 2, 4), QStringLiteral("14"));
+    for (int n = 1; n <= 137; ++n) {
+      QCOMPARE(roster().Kranke[n].Krankheitstag,
+               n == current.y() ? 14 : before.Kranke[n].Krankheitstag);
+    }
+  }
+
+  void typingInAGridMovesNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("an ID in sgKranke") << "sgKranke" << 2 << "5";
+    QTest::newRow("a longer ID in sgKranke") << "sgKranke" << 2 << "137";
+    QTest::newRow("a band name in sgZustand") << "sgZustand" << 3 << "s";
+    QTest::newRow("a healer in sgPat") << "sgPat" << 1 << "E";
+  }
+
+  void typingInAGridMovesNothing() {
+    QFETCH(QString, name);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    ResetByClick();
+    roster().Kranke[1].Behandelnder = "Tamberic";
+    roster().Kranke[2].Behandelnder = "Elvane";
+    form().RefreshDisplay();
+    auto* grid = form().findChild<QTableWidget*>(name);
+    ClickCell(grid, row, 0);
+    QTest::keyClicks(grid, typed);
+    QCOMPARE(grid->currentRow() + 1, row);
+    QCOMPARE(grid->currentColumn(), 0);
+    QCOMPARE(grid->selectedItems(), QList<QTableWidgetItem*>{grid->item(row - 1, 0)});
   }
 
   // ---- the healer box ---------------------------------------------------------
