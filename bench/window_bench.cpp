@@ -61,7 +61,7 @@ void BM_RefreshDisplayFloor(benchmark::State& state) {
     const std::vector<PatientRow> rows = StatusPass(days[day]).patientRows;
     for (int row = 0; row < kPatientCount; ++row) {
       for (int col = 0; col < kColumns; ++col) {
-        texts[day][row * kColumns + col] = QString::fromLatin1(rows[row][col]);
+        texts[day][row * kColumns + col] = QString::fromLatin1(rows[row].Texts()[col]);
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/roster.h"
@@ -17,20 +18,35 @@ struct TCounter {
   bool operator==(const TCounter&) const = default;
 };
 
-// ID, LeP, Krankheitstag, Behandelnder, and "X" or "O" for Anbehandelt.
-using PatientRow = std::array<std::string, 5>;
+// The five texts of a patient's row. The name is the roster's own text, not a copy (a name
+// from a save file may run to gigabytes), so a row is valid only until the roster changes.
+struct PatientRow {
+  std::string ID;
+  std::string LeP;
+  std::string Krankheitstag;
+  std::string_view Behandelnder;
+  std::string_view Anbehandelt;  // "X" or "O"
+
+  // The texts in column order.
+  std::array<std::string_view, 5> Texts() const {
+    return {ID, LeP, Krankheitstag, Behandelnder, Anbehandelt};
+  }
+
+  bool operator==(const PatientRow&) const = default;
+};
 
 // Everything the window draws after a change, in plain data.
 struct StatusReport {
   std::vector<TCounter> tally;          // in order of first appearance
-  std::vector<PatientRow> patientRows;  // patientRows[k] is patient k + 1
+  std::vector<PatientRow> patientRows;  // patientRows[k] is patient k + 1; see PatientRow
   std::int32_t GeheiltZahl = 0;
   std::int32_t TotZahl = 0;
   std::array<std::int32_t, kBandCount> bandCounts{};
   std::int32_t lastDayCount = 0;
 };
 
-// The distinct non-empty Behandelnder values with the number of patients holding each.
+// The distinct non-empty Behandelnder values with the number of patients holding each. Each
+// value is copied once: the tally must outlive the marks that overwrite it.
 std::vector<TCounter> HealerTally(const Roster& roster);
 
 // Marks patients healed or dead and counts each new mark.

@@ -90,9 +90,9 @@ void TForm1::RefreshDisplay() {
 
   // 2. The patient rows: row n is patient n.
   for (int n = 1; n <= kPatientCount; ++n) {
-    const PatientRow& patientRow = report.patientRows[n - 1];
-    for (int col = 0; col < static_cast<int>(patientRow.size()); ++col) {
-      SetCell(*sgKranke, col, n, Text(patientRow[col]));
+    const std::array<std::string_view, 5> texts = report.patientRows[n - 1].Texts();
+    for (int col = 0; col < static_cast<int>(texts.size()); ++col) {
+      SetCell(*sgKranke, col, n, Text(texts[col]));
     }
   }
 

@@ -250,8 +250,8 @@ TEST(ExtremeStatusPassTest, LeavesExtremesOutOfEveryBand) {
   EXPECT_EQ(report.bandCounts, (std::array<std::int32_t, kBandCount>{}));
   EXPECT_EQ(report.lastDayCount, 69);
   EXPECT_EQ(report.TotZahl, 68);
-  EXPECT_EQ(report.patientRows[0][1], "2147483647");
-  EXPECT_EQ(report.patientRows[1][1], "-2147483648");
+  EXPECT_EQ(report.patientRows[0].LeP, "2147483647");
+  EXPECT_EQ(report.patientRows[1].LeP, "-2147483648");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "model/care_actions.h"
 #include "model/disease_course.h"
@@ -113,8 +116,8 @@ TEST(StatusPassTest, TallyIsTakenBeforeTheMarks) {
 
   const StatusReport first = StatusPass(roster);
   EXPECT_EQ(first.tally, (std::vector<TCounter>{{"Elvane", 1}}));
-  EXPECT_EQ(first.patientRows[4][3], "Geheilt");
-  EXPECT_EQ(first.patientRows[5][3], "Boron");
+  EXPECT_EQ(first.patientRows[4].Behandelnder, "Geheilt");
+  EXPECT_EQ(first.patientRows[5].Behandelnder, "Boron");
   EXPECT_EQ(first.GeheiltZahl, 1);
   EXPECT_EQ(first.TotZahl, 1);
 
@@ -145,6 +148,18 @@ TEST(StatusPassTest, PatientRowsAreDecimalTextsAndAMark) {
   const std::vector<PatientRow> rows = PatientRows(roster);
   EXPECT_EQ(rows[0], (PatientRow{"-7", "-30", "0", "Qu\xEEntorin", "X"}));
   EXPECT_EQ(rows[1], (PatientRow{"-2147483648", "32", "12", "Boron", "O"}));
+  EXPECT_EQ(rows[0].Texts(),
+            (std::array<std::string_view, 5>{"-7", "-30", "0", "Qu\xEEntorin", "X"}));
+}
+
+TEST(StatusPassTest, RowsShowTheRostersOwnNameWithoutACopy) {
+  Roster roster = QuietRoster();
+  roster.Kranke[3].Behandelnder = std::string(std::size_t{1} << 20, 'x') + "end";
+  const StatusReport report = StatusPass(roster);
+  EXPECT_EQ(report.patientRows[2].Behandelnder.data(), roster.Kranke[3].Behandelnder.data());
+  EXPECT_EQ(report.patientRows[2].Behandelnder.size(), (std::size_t{1} << 20) + 3);
+  ASSERT_EQ(report.tally.size(), 1u);
+  EXPECT_EQ(report.tally[0].Heiler, roster.Kranke[3].Behandelnder);
 }
 
 TEST(StatusPassTest, BandsLeaveOutLifePointsBelowZeroAndAboveCeiling) {
