@@ -8,9 +8,15 @@ tools/install-packages.sh cmake g++ make libbenchmark-dev qt6-base-dev qt6-qpa-p
   fonts-dejavu-core
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPOCKEN_BENCH=ON -DPOCKEN_TESTS=OFF
-cmake --build build-bench --parallel 2 --target core_bench window_bench startup_bench
+cmake --build build-bench --parallel 2 --target core_bench window_bench startup_bench \
+  long_name_probe
 
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 for bench in core_bench window_bench startup_bench; do
   build-bench/bench/"$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
 done
+# A whole run ends with one pass (not repeated) of a save file holding a name of 16 MiB
+# through load, paint and save, with the peak memory.
+if [ $# -eq 0 ]; then
+  build-bench/bench/long_name_probe 16
+fi

@@ -29,9 +29,11 @@ using platform::SetRowCount;
 using platform::ShowMessage;
 using platform::StrToInt;
 
-// The model's Windows-1252 text as the window shows it.
+// The model's Windows-1252 text as a cell shows it: its first kShownTextLength characters.
+// A cell cuts its text at its edge anyway, and Qt lays out the whole text of a cell on every
+// paint, so a name of megabytes from a save file would freeze the window.
 QString Text(std::string_view bytes) {
-  return platform::FromWindows1252(bytes);
+  return platform::FromWindows1252(bytes.substr(0, kShownTextLength));
 }
 
 constexpr std::array<const char*, 5> kPatientHeaders{"ID", "LeP", "Krankheitstag", "Behandelnder",

@@ -2,6 +2,7 @@
 
 // Unit1: the main window TForm1 and the commands behind its buttons.
 
+#include <cstddef>
 #include <string>
 
 #include <QWidget>
@@ -18,6 +19,9 @@ namespace pocken {
 
 // The program's title: the window's caption and the caption of its message boxes.
 inline constexpr char kProgramTitle[] = "Tharnel-Pocken-Simulator";
+
+// The most characters of a text that a cell of the window shows; the roster keeps the rest.
+inline constexpr std::size_t kShownTextLength = 1024;
 
 class TForm1 : public QWidget {
   Q_OBJECT

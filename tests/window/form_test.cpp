@@ -1161,6 +1161,47 @@ class FormTest : public QObject {
     Click(form().btZuweisen);
     QCOMPARE(roster().Kranke[2].Behandelnder, roster().Kranke[1].Behandelnder);
   }
+
+  void aLongNameIsShownCutAndKeptWhole_data() {
+    QTest::addColumn<int>("length");
+    const int shown = static_cast<int>(pocken::kShownTextLength);
+    QTest::newRow("as long as a cell shows") << shown;
+    QTest::newRow("one character more") << shown + 1;
+    QTest::newRow("a mebibyte") << (1 << 20);
+  }
+
+  void aLongNameIsShownCutAndKeptWhole() {
+    QFETCH(int, length);
+    std::string name = "\xC4rztin ";  // "Ärztin ", then the alphabet over and over
+    while (static_cast<int>(name.size()) < length)
+      name.push_back(static_cast<char>('a' + name.size() % 26));
+    ResetByClick();
+    roster().Kranke[2].Behandelnder = name;
+    roster().Kranke[3].Behandelnder = name;
+    form().RefreshDisplay();
+    form().grab();  // paints every cell once
+
+    const int shown = std::min(length, static_cast<int>(pocken::kShownTextLength));
+    const QString expected = QString::fromLatin1(name.data(), shown);
+    QCOMPARE(Cell(form().sgKranke, 3, 2), expected);
+    QCOMPARE(Cell(form().sgKranke, 3, 3), expected);
+    QCOMPARE(Tally(), QStringList{expected + ":2"});
+    QCOMPARE(roster().Kranke[2].Behandelnder, name);
+
+    // The whole name goes through a save and a load, and still counts as one healer.
+    const Roster saved = roster();
+    Click(form().btSave);
+    QCOMPARE(QFileInfo(QStringLiteral("Test.sav")).size(), 137 * 17 + 8 + 2 * qint64{length});
+    roster() = Roster{};
+    Click(form().btLoad);
+    QVERIFY(roster() == saved);
+    QCOMPARE(Tally(), QStringList{expected + ":2"});
+    ClickCell(form().sgKranke, 4, 0);
+    QTest::keyClick(form().cbHeiler, Qt::Key_A, Qt::ControlModifier);
+    form().cbHeiler->setEditText(expected);
+    Click(form().btZuweisen);
+    QCOMPARE(Tally().size(), length == shown ? 1 : 2);  // the shown part is another name
+  }
 };
 
 QTEST_MAIN(FormTest)
