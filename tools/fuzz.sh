@@ -8,11 +8,9 @@ cd "$(dirname "$0")/.."
 
 inputs="${1:-1000000}"
 
-tools/install-packages.sh clang libclang-rt-14-dev cmake make
-
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DPOCKEN_FUZZ=ON -DPOCKEN_WINDOW=OFF -DPOCKEN_TESTS=OFF
-cmake --build build-fuzz --parallel 2
+tools/install-packages.sh fuzz
+cmake --preset fuzz
+cmake --build --preset fuzz
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -1,9 +1,31 @@
 #!/usr/bin/env bash
-# Installs the given Debian packages that are not installed yet; does nothing when all are.
+# Installs the Debian packages that the given build configurations need (the presets of
+# CMakePresets.json, and qt-windows for the Qt that the windows preset builds against);
+# does nothing when all are installed. This table is the one place that lists them.
 set -euo pipefail
 
+declare -A needs
+# fonts-liberation2: a sans-serif font with the narrow metrics of the window's design.
+needs[program]="cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation2"
+needs[default]="${needs[program]} libgtest-dev desktop-file-utils appstream"
+needs[sanitize]="${needs[default]}"
+needs[fuzz]="cmake make clang libclang-rt-14-dev"
+needs[bench]="${needs[program]} libbenchmark-dev"
+needs[windows-core]="cmake make g++-mingw-w64-x86-64-posix googletest wine wine64"
+needs[qt-windows]="cmake ninja-build perl dpkg-dev qt6-base-dev qt6-base-dev-tools
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix"
+needs[windows]="${needs[windows-core]} ${needs[qt-windows]} xvfb xauth nsis librsvg2-bin
+  imagemagick x11-utils unzip fonts-dejavu-core fonts-liberation2"
+
+packages=()
+for preset in "$@"; do
+  [ -n "${needs[$preset]+set}" ] || { echo "install-packages.sh: no preset $preset" >&2; exit 2; }
+  read -r -a listed <<<"$(echo ${needs[$preset]})"
+  packages+=("${listed[@]}")
+done
+
 missing=()
-for package in "$@"; do
+for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$package")
   fi
@@ -14,4 +36,5 @@ sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+  $(printf '%s\n' "${missing[@]}" | sort -u)

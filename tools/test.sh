@@ -3,15 +3,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-packages.sh cmake g++ make libgtest-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation2 \
-  desktop-file-utils appstream
+tools/install-packages.sh default
 
-# A fuzz campaign of one million inputs against the save-file reader, and every test under
-# AddressSanitizer and UndefinedBehaviorSanitizer; the ordinary run comes last so that its
-# summary closes the output.
+# A fuzz campaign of one million inputs against the save-file reader, every test under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the core's Windows build with its
+# tests under wine; the ordinary run comes last so that its summary closes the output.
 tools/fuzz.sh
 tools/test-sanitized.sh
+tools/windows-test.sh core
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOCKEN_WINDOW=ON -DPOCKEN_TESTS=ON
-cmake --build build --parallel 2
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel 2
+cmake --preset default
+cmake --build --preset default
+ctest --preset default

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "savefile/save_file.h"
-#include "tests/savefile/child_process.h"
-#include "tests/savefile/fault_files.h"
+#include "tests/support/child_process.h"
+#include "tests/support/files.h"
+#include "tests/support/sample_roster.h"
 #include "tests/support/temporary_directory.h"
 
 namespace pocken {

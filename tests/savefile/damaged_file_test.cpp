@@ -12,7 +12,8 @@
 #include "model/disease_course.h"
 #include "savefile/save_file.h"
 #include "savefile/save_format.h"
-#include "tests/savefile/fault_files.h"
+#include "tests/support/files.h"
+#include "tests/support/sample_roster.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/temporary_directory.h"
 

@@ -14,8 +14,9 @@
 
 #include "savefile/save_file.h"
 #include "savefile/save_format.h"
-#include "tests/savefile/child_process.h"
-#include "tests/savefile/fault_files.h"
+#include "tests/support/child_process.h"
+#include "tests/support/files.h"
+#include "tests/support/sample_roster.h"
 #include "tests/support/temporary_directory.h"
 
 namespace pocken {

@@ -7,7 +7,7 @@
 #include "model/disease_course.h"
 #include "model/status_pass.h"
 #include "savefile/save_format.h"
-#include "tests/savefile/fault_files.h"
+#include "tests/support/files.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/temporary_directory.h"
 

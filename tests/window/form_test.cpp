@@ -25,7 +25,7 @@
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "tests/support/scripted_random.h"
-#include "tests/window/dialog_script.h"
+#include "tests/support/dialog_script.h"
 #include "window/unit1.h"
 
 using pocken::Roster;

@@ -1,4 +1,4 @@
-#include "tests/window/dialog_script.h"
+#include "tests/support/dialog_script.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -19,7 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/encoding.h"
 #include "platform/text.h"
-#include "tests/window/dialog_script.h"
+#include "tests/support/dialog_script.h"
 
 using namespace pocken::platform;
 using pocken::testing::DialogScript;
@@ -318,4 +318,4 @@ class PlatformDialogsTest : public QObject {
 };
 
 QTEST_MAIN(PlatformDialogsTest)
-#include "platform_dialogs_test.moc"
+#include "dialogs_test.moc"
