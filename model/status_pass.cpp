@@ -1,49 +1,65 @@
 #include "model/status_pass.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "model/checked_math.h"
 
 namespace pocken {
 namespace {
 
-void CountValue(std::vector<TCounter>& list, const std::string& value) {
-  bool found = false;
-  for (TCounter& entry : list) {
-    if (entry.Heiler == value) {
-      ++entry.Patienten;
-      found = true;
+// The tally of the given values of patients 1 to 137.
+std::vector<TCounter> Tally(const std::array<std::string_view, kPatientCount>& values) {
+  // The trailing blank entry soaks up the untended patients and is never shown.
+  std::vector<TCounter> list{TCounter{}};
+  for (const std::string_view value : values) {
+    bool found = false;
+    for (TCounter& entry : list) {
+      if (entry.Heiler == value) {
+        ++entry.Patienten;
+        found = true;
+      }
+    }
+    if (!found) {
+      list.back() = TCounter{value, 1};
+      list.push_back(TCounter{});
     }
   }
-  if (!found) {
-    list.back() = TCounter{value, 1};
-    list.push_back(TCounter{});
-  }
+  list.pop_back();
+  return list;
 }
 
-void Mark(TKranker& patient, std::string_view marker, std::int32_t& counter) {
-  patient.Behandelnder = marker;
-  counter = IncrementSaturated(counter);
+// Marks the patients and hands each name a mark replaced, with the patient's number, to
+// keep; the name is moved, never copied.
+template <typename Keep>
+void Mark(Roster& roster, Keep keep) {
+  const auto mark = [&](int n, std::string_view marker, std::int32_t& counter) {
+    keep(n, std::exchange(roster.Kranke[n].Behandelnder, std::string(marker)));
+    counter = IncrementSaturated(counter);
+  };
+  for (int n = 1; n <= kPatientCount; ++n) {
+    const TKranker& patient = roster.Kranke[n];
+    if (patient.Krankheitstag >= kHealedDay && patient.Behandelnder != kGeheilt &&
+        patient.LeP >= 0) {
+      mark(n, kGeheilt, roster.GeheiltZahl);
+    }
+    if (patient.LeP < 0 && patient.Behandelnder != kBoron) mark(n, kBoron, roster.TotZahl);
+  }
 }
 
 }  // namespace
 
 std::vector<TCounter> HealerTally(const Roster& roster) {
-  // The trailing blank entry soaks up the untended patients and is never shown.
-  std::vector<TCounter> list{TCounter{}};
-  for (const TKranker& patient : roster.Kranke) CountValue(list, patient.Behandelnder);
-  list.pop_back();
-  return list;
+  std::array<std::string_view, kPatientCount> values;
+  for (int n = 1; n <= kPatientCount; ++n) values[n - 1] = roster.Kranke[n].Behandelnder;
+  return Tally(values);
 }
 
 void ApplyStatusMarks(Roster& roster) {
-  for (TKranker& patient : roster.Kranke) {
-    if (patient.Krankheitstag >= kHealedDay && patient.Behandelnder != kGeheilt &&
-        patient.LeP >= 0) {
-      Mark(patient, kGeheilt, roster.GeheiltZahl);
-    }
-    if (patient.LeP < 0 && patient.Behandelnder != kBoron) Mark(patient, kBoron, roster.TotZahl);
-  }
+  Mark(roster, [](int, std::string&&) {});
 }
 
 std::vector<PatientRow> PatientRows(const Roster& roster) {
@@ -74,8 +90,18 @@ std::int32_t LastDayCount(const Roster& roster) {
 
 StatusReport StatusPass(Roster& roster) {
   StatusReport report;
-  report.tally = HealerTally(roster);
-  ApplyStatusMarks(roster);
+  // The tally counts the names as they were before the marks: a marked patient by the name
+  // its mark replaced, which the report keeps.
+  std::array<std::string_view, kPatientCount> before;
+  std::array<bool, kPatientCount> marked{};
+  Mark(roster, [&](int n, std::string&& replaced) {
+    marked[n - 1] = true;
+    before[n - 1] = report.replacedNames.emplace_front(std::move(replaced));
+  });
+  for (int n = 1; n <= kPatientCount; ++n) {
+    if (!marked[n - 1]) before[n - 1] = roster.Kranke[n].Behandelnder;
+  }
+  report.tally = Tally(before);
   report.patientRows = PatientRows(roster);
   report.GeheiltZahl = roster.GeheiltZahl;
   report.TotZahl = roster.TotZahl;

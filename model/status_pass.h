@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <forward_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +11,11 @@
 
 namespace pocken {
 
-// One line of the healer tally.
+// One line of the healer tally. Heiler is a view, not a copy (a name from a save file may run
+// to gigabytes): of the roster's own text, or of a name a mark replaced, which the status
+// report keeps.
 struct TCounter {
-  std::string Heiler;
+  std::string_view Heiler;
   std::int32_t Patienten = 0;
 
   bool operator==(const TCounter&) const = default;
@@ -35,18 +38,27 @@ struct PatientRow {
   bool operator==(const PatientRow&) const = default;
 };
 
-// Everything the window draws after a change, in plain data.
+// Everything the window draws after a change, in plain data. Its texts are views of the
+// roster's, valid until the roster next changes; a report is moved, never copied, since its
+// tally may view the names it keeps.
 struct StatusReport {
+  StatusReport() = default;
+  StatusReport(const StatusReport&) = delete;
+  StatusReport& operator=(const StatusReport&) = delete;
+  StatusReport(StatusReport&&) = default;
+  StatusReport& operator=(StatusReport&&) = default;
+
   std::vector<TCounter> tally;          // in order of first appearance
-  std::vector<PatientRow> patientRows;  // patientRows[k] is patient k + 1; see PatientRow
+  std::vector<PatientRow> patientRows;  // patientRows[k] is patient k + 1
   std::int32_t GeheiltZahl = 0;
   std::int32_t TotZahl = 0;
   std::array<std::int32_t, kBandCount> bandCounts{};
   std::int32_t lastDayCount = 0;
+  std::forward_list<std::string> replacedNames;  // the names this pass's marks replaced
 };
 
-// The distinct non-empty Behandelnder values with the number of patients holding each. Each
-// value is copied once: the tally must outlive the marks that overwrite it.
+// The distinct non-empty Behandelnder values with the number of patients holding each; views
+// of the roster's texts.
 std::vector<TCounter> HealerTally(const Roster& roster);
 
 // Marks patients healed or dead and counts each new mark.

@@ -152,14 +152,25 @@ TEST(StatusPassTest, PatientRowsAreDecimalTextsAndAMark) {
             (std::array<std::string_view, 5>{"-7", "-30", "0", "Qu\xEEntorin", "X"}));
 }
 
-TEST(StatusPassTest, RowsShowTheRostersOwnNameWithoutACopy) {
+// A name from a save file may run to gigabytes: the pass views it, or moves it when a mark
+// replaces it, and never copies it.
+TEST(StatusPassTest, LongNamesAreViewedOrMovedNotCopied) {
+  const std::string longName = std::string(std::size_t{1} << 20, 'x') + "end";
   Roster roster = QuietRoster();
-  roster.Kranke[3].Behandelnder = std::string(std::size_t{1} << 20, 'x') + "end";
+  roster.Kranke[3].Behandelnder = longName;
+  roster.Kranke[5] = TKranker{5, 3, 14, longName + "2", false};  // healed in this pass
+  const char* const tended = roster.Kranke[3].Behandelnder.data();
+  const char* const healed = roster.Kranke[5].Behandelnder.data();
+
   const StatusReport report = StatusPass(roster);
-  EXPECT_EQ(report.patientRows[2].Behandelnder.data(), roster.Kranke[3].Behandelnder.data());
-  EXPECT_EQ(report.patientRows[2].Behandelnder.size(), (std::size_t{1} << 20) + 3);
-  ASSERT_EQ(report.tally.size(), 1u);
-  EXPECT_EQ(report.tally[0].Heiler, roster.Kranke[3].Behandelnder);
+  EXPECT_EQ(report.patientRows[2].Behandelnder, longName);
+  EXPECT_EQ(report.patientRows[2].Behandelnder.data(), tended);
+  EXPECT_EQ(report.patientRows[4].Behandelnder, "Geheilt");
+  ASSERT_EQ(report.tally.size(), 2u);
+  EXPECT_EQ(report.tally[0], (TCounter{longName, 1}));
+  EXPECT_EQ(report.tally[0].Heiler.data(), tended);
+  EXPECT_EQ(report.tally[1], (TCounter{longName + "2", 1}));
+  EXPECT_EQ(report.tally[1].Heiler.data(), healed);
 }
 
 TEST(StatusPassTest, BandsLeaveOutLifePointsBelowZeroAndAboveCeiling) {
