@@ -1,0 +1,23 @@
+#include "window/program.h"
+
+#include <QGuiApplication>
+
+#include "platform/application.h"
+#include "savefile/save_file.h"
+
+namespace pocken {
+
+std::unique_ptr<Program> StartProgram(int argc, char** argv) {
+  PrepareSaving();
+  auto program = std::make_unique<Program>();
+  program->application = platform::CreateApplication(argc, argv);
+  if (!program->application) return nullptr;
+  platform::SetApplicationTitle(QString::fromLatin1(kProgramTitle));
+  // Lets Wayland desktops match the window to its launcher and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(POCKEN_APP_ID));
+  program->Form1 = std::make_unique<TForm1>(program->roster, program->random);
+  program->Form1->show();
+  return program;
+}
+
+}  // namespace pocken
