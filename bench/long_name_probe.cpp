@@ -1,5 +1,5 @@
-// By hand: the window with a save file whose first patient has one very long name. Starts like
-// the program, then times "Laden" up to the end of the paint that follows it, "Nächster Tag"
+// By hand: the window with a save file whose first patient has one very long name. Starts as
+// the program does, then times "Laden" up to the end of the paint that follows it, "Nächster Tag"
 // with its paint (how soon the window answers again) and "Speichern", and reports the peak
 // memory of the process beside the size of the file.
 //
@@ -29,11 +29,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "model/random_source.h"
 #include "model/roster.h"
-#include "platform/application.h"
 #include "savefile/save_file.h"
 #include "savefile/save_format.h"
+#include "window/program.h"
 #include "window/unit1.h"
 
 namespace pocken::bench {
@@ -131,13 +130,12 @@ int Run(int argc, char** argv) {
   WriteSaveFile(file, length);
   const std::uintmax_t fileSize = fs::file_size(file);
 
-  const std::unique_ptr<QApplication> application = platform::CreateApplication(argc, argv);
-  if (!application) return EXIT_FAILURE;
-  platform::SetApplicationTitle(QString::fromLatin1(kProgramTitle));
-  Roster roster;
-  ClockSeededRandom random;
-  TForm1 form(roster, random);
-  const double shown = SecondsUntilPainted(*form.sgKranke, [&] { form.show(); });
+  std::unique_ptr<Program> program;
+  const double shown = Seconds([&] { program = StartProgram(argc, argv); });
+  if (!program) return EXIT_FAILURE;
+  TForm1& form = *program->Form1;
+  const Roster& roster = program->roster;
+  const double painted = shown + SecondsUntilPainted(*form.sgKranke, [] {});
   const double startPeak = PeakMiB();
 
   const double loaded = Seconds([&] { form.btLoad->click(); });
@@ -154,7 +152,7 @@ int Run(int argc, char** argv) {
               static_cast<double>(fileSize) / (1 << 20),
               wholeName ? "loaded whole" : "NOT LOADED WHOLE",
               sameSize ? "saved at the same size" : "SAVED AT ANOTHER SIZE");
-  std::printf("%10.3f s    %s\n", shown, "start-up to the first paint");
+  std::printf("%10.3f s    %s\n", painted, "start-up to the first paint");
   std::printf("%10.3f s    %s\n", loaded, "Laden (load and RefreshDisplay)");
   std::printf("%10.3f s    %s\n", loadedAndPainted, "Laden up to the end of its paint");
   std::printf("%10.3f s    %s\n", nextDay, "Nächster Tag up to the end of its paint");
