@@ -1,6 +1,6 @@
-// The application as the program creates it, started with Qt's own command-line options:
-// the program takes no arguments, so none of them may change anything, while the
-// environment variables Qt reads still work (CTest sets QT_SCALE_FACTOR=2 for this test).
+// The program started as main starts it, with Qt's own command-line options: the program
+// takes no arguments, so none of them may change anything, while the environment variables
+// Qt reads still work (CTest sets QT_SCALE_FACTOR=2 for this test).
 
 #include <array>
 #include <cstdlib>
@@ -12,14 +12,12 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "model/roster.h"
-#include "platform/application.h"
-#include "tests/support/scripted_random.h"
+#include "window/program.h"
 #include "window/unit1.h"
 
 namespace {
 
-// The command line the application is started with: Qt would mirror the window, change its
+// The command line the program is started with: Qt would mirror the window, change its
 // style and platform and load a style sheet.
 constexpr std::array<const char*, 8> kCommandLine{"tharnel-pocken-simulator",
                                                   "-reverse",
@@ -33,6 +31,9 @@ constexpr std::array<const char*, 8> kCommandLine{"tharnel-pocken-simulator",
 class ApplicationTest : public QObject {
   Q_OBJECT
 
+ public:
+  explicit ApplicationTest(pocken::Program& program) : program_(program) {}
+
  private slots:
   void qtOptionsChangeNothing() {
     QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
@@ -45,15 +46,15 @@ class ApplicationTest : public QObject {
   void theEnvironmentStillCounts() { QCOMPARE(qApp->devicePixelRatio(), 2.0); }
 
   void theWindowIsNotMirrored() {
-    pocken::Roster roster;
-    pocken::testing::ScriptedRandom random;
-    pocken::TForm1 form(roster, random);
-    form.show();
+    pocken::TForm1& form = *program_.Form1;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
     QCOMPARE(form.sgKranke->visualItemRect(form.sgKranke->item(0, 0)).left(), 0);
     QVERIFY(form.sgKranke->geometry().left() < form.sgPat->geometry().left());
   }
+
+ private:
+  pocken::Program& program_;
 };
 
 }  // namespace
@@ -65,10 +66,10 @@ int main(int argc, char** argv) {
     texts[k] = kCommandLine[k];
     commandLine[k] = texts[k].data();
   }
-  const std::unique_ptr<QApplication> application = pocken::platform::CreateApplication(
-      static_cast<int>(kCommandLine.size()), commandLine.data());
-  if (!application) return EXIT_FAILURE;
-  ApplicationTest test;
+  const std::unique_ptr<pocken::Program> program =
+      pocken::StartProgram(static_cast<int>(kCommandLine.size()), commandLine.data());
+  if (!program) return EXIT_FAILURE;
+  ApplicationTest test(*program);
   return QTest::qExec(&test, argc, argv);
 }
 
