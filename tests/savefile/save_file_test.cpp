@@ -117,5 +117,27 @@ TEST_F(SaveFileTest, SaveOverADirectoryFailsAndLeavesNothingBehind) {
   EXPECT_TRUE(fs::is_empty("Test.sav"));
 }
 
+// A folder name outside the system's code page ("Tränke-名" on a Western Windows) is kept
+// whole: in the file's path and in the messages, which are UTF-8.
+TEST_F(SaveFileTest, AFolderNameOutsideTheCodePageSavesLoadsAndIsShownWhole) {
+  const fs::path folder(u8"Tr\u00e4nke-\u540d");
+  fs::create_directory(folder);
+  fs::current_path(folder);
+  SaveRoster(roster);
+  Roster loaded;
+  LoadRoster(loaded);
+  EXPECT_EQ(loaded, roster);
+
+  fs::remove("Test.sav");
+  const std::u8string path = (directory.path() / folder / "Test.sav").u8string();
+  const std::string start = "Cannot open file \"" + std::string(path.begin(), path.end()) + "\". ";
+  try {
+    LoadRoster(loaded);
+    FAIL() << "loaded";
+  } catch (const SaveFileError& error) {
+    EXPECT_EQ(std::string(error.what()).substr(0, start.size()), start);
+  }
+}
+
 }  // namespace
 }  // namespace pocken
