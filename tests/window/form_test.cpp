@@ -24,8 +24,8 @@
 #include "model/roster.h"
 #include "platform/application.h"
 #include "platform/controls.h"
-#include "tests/support/scripted_random.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/scripted_random.h"
 #include "window/unit1.h"
 
 using pocken::Roster;
