@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "model/status_pass.h"
@@ -45,14 +46,11 @@ class TreatTest : public ::testing::Test {
 };
 
 struct GroupCase {
+  const char* name;
   const char* healer;
   std::vector<std::string> asked;
   bool found;
 };
-
-void PrintTo(const GroupCase& c, std::ostream* out) {
-  *out << c.healer;
-}
 
 class TreatGroupsTest : public TreatTest, public ::testing::WithParamInterface<GroupCase> {};
 
@@ -62,12 +60,16 @@ TEST_P(TreatGroupsTest, AsksOnlyForNonEmptyGroupsFollowUpFirst) {
   EXPECT_EQ(asked, c.asked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, TreatGroupsTest,
-                         ::testing::Values(GroupCase{"Tamberic", {"follow-up", "first"}, true},
-                                           GroupCase{"Quintorin", {"follow-up"}, true},
-                                           GroupCase{"Elvane", {"first"}, true},
-                                           GroupCase{"Heiler", {}, false},
-                                           GroupCase{"Geheilt", {}, false}));
+const GroupCase kGroups[] = {
+    {"BothGroups", "Tamberic", {"follow-up", "first"}, true},
+    {"FollowUpsOnly", "Quintorin", {"follow-up"}, true},
+    {"FirstTreatmentsOnly", "Elvane", {"first"}, true},
+    {"NoPatients", "Heiler", {}, false},
+    {"MarkerWithoutPatients", "Geheilt", {}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Groups, TreatGroupsTest, ::testing::ValuesIn(kGroups),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TreatTest, FollowUpThenFirstTreatmentCappedAtCeiling) {
   Treat(roster, "Tamberic", Source("follow-up", 40), Source("first", 3));
@@ -121,14 +123,11 @@ TEST_F(TreatTest, ExtremeAmountsNeitherWrapNorStopBelow) {
 }
 
 struct AddLePCase {
+  const char* name;
   std::int32_t lep;
   std::int32_t amount;
   std::int32_t expected;
 };
-
-void PrintTo(const AddLePCase& c, std::ostream* out) {
-  *out << c.lep << " + " << c.amount;
-}
 
 class AddLePTest : public ::testing::TestWithParam<AddLePCase> {};
 
@@ -142,11 +141,18 @@ TEST_P(AddLePTest, ChangesOnePatient) {
   EXPECT_EQ(roster.Kranke[13].LeP, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Amounts, AddLePTest,
-                         ::testing::Values(AddLePCase{10, -40, -30}, AddLePCase{5, kMax, 32},
-                                           AddLePCase{40, -3, 32}, AddLePCase{40, 0, 32},
-                                           AddLePCase{5, 0, 5}, AddLePCase{-3, kMin, kMin},
-                                           AddLePCase{kMin, -1, kMin}));
+constexpr AddLePCase kAmounts[] = {
+    {"LossBelowZero", 10, -40, -30},
+    {"LargestAmountStopsAtTheCeiling", 5, kMax, 32},
+    {"AboveTheCeilingLosingTooLittle", 40, -3, 32},
+    {"AboveTheCeilingPlusZero", 40, 0, 32},
+    {"Zero", 5, 0, 5},
+    {"LowestAmount", -3, kMin, kMin},
+    {"LossFromTheLowest", kMin, -1, kMin},
+};
+
+INSTANTIATE_TEST_SUITE_P(Amounts, AddLePTest, ::testing::ValuesIn(kAmounts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AssignHealerTest, StoresTheTextVerbatimAndKeepsTheTreatmentMark) {
   Roster roster;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 namespace pocken {
 namespace {
@@ -11,14 +12,11 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
 struct AddCase {
+  const char* name;
   std::int32_t value;
   std::int32_t amount;
   std::int32_t expected;
 };
-
-void PrintTo(const AddCase& c, std::ostream* out) {
-  *out << c.value << " + " << c.amount;
-}
 
 class AddCappedTest : public ::testing::TestWithParam<AddCase> {};
 
@@ -27,24 +25,33 @@ TEST_P(AddCappedTest, CapsAtCeilingAndNeverWraps) {
   EXPECT_EQ(AddCapped(c.value, c.amount, 32), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sums, AddCappedTest,
-                         ::testing::Values(AddCase{5, 3, 8}, AddCase{5, 27, 32}, AddCase{5, 28, 32},
-                                           AddCase{5, 40, 32}, AddCase{5, kMax, 32},
-                                           AddCase{kMax, kMax, 32}, AddCase{40, 0, 32},
-                                           AddCase{40, -3, 32}, AddCase{40, -8, 32},
-                                           AddCase{40, -9, 31}, AddCase{10, -40, -30},
-                                           AddCase{kMin, kMin, kMin}, AddCase{-5, kMin, kMin},
-                                           AddCase{kMin, kMax, -1}, AddCase{kMax, kMin, -1}));
+constexpr AddCase kSums[] = {
+    {"BelowTheCeiling", 5, 3, 8},
+    {"UpToTheCeiling", 5, 27, 32},
+    {"OnePastTheCeiling", 5, 28, 32},
+    {"FarPastTheCeiling", 5, 40, 32},
+    {"LargestAmount", 5, kMax, 32},
+    {"LargestPlusLargest", kMax, kMax, 32},
+    {"AboveTheCeilingPlusZero", 40, 0, 32},
+    {"AboveTheCeilingLosingTooLittle", 40, -3, 32},
+    {"AboveTheCeilingLosingDownToIt", 40, -8, 32},
+    {"AboveTheCeilingLosingBelowIt", 40, -9, 31},
+    {"LossBelowZero", 10, -40, -30},
+    {"LowestPlusLowest", kMin, kMin, kMin},
+    {"LowestAmount", -5, kMin, kMin},
+    {"LowestPlusLargest", kMin, kMax, -1},
+    {"LargestPlusLowest", kMax, kMin, -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sums, AddCappedTest, ::testing::ValuesIn(kSums),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SubtractCase {
+  const char* name;
   std::int32_t value;
   std::int32_t loss;
   std::int32_t expected;
 };
-
-void PrintTo(const SubtractCase& c, std::ostream* out) {
-  *out << c.value << " - " << c.loss;
-}
 
 class SubtractClampedTest : public ::testing::TestWithParam<SubtractCase> {};
 
@@ -53,11 +60,17 @@ TEST_P(SubtractClampedTest, ClampsAtSmallestValue) {
   EXPECT_EQ(SubtractClamped(c.value, c.loss), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Losses, SubtractClampedTest,
-                         ::testing::Values(SubtractCase{9, 9, 0}, SubtractCase{0, 2, -2},
-                                           SubtractCase{kMin, 0, kMin}, SubtractCase{kMin, 2, kMin},
-                                           SubtractCase{kMin + 1, 2, kMin},
-                                           SubtractCase{kMax, 30, kMax - 30}));
+constexpr SubtractCase kLosses[] = {
+    {"DownToZero", 9, 9, 0},
+    {"BelowZero", 0, 2, -2},
+    {"NothingFromTheLowest", kMin, 0, kMin},
+    {"SomethingFromTheLowest", kMin, 2, kMin},
+    {"PastTheLowest", kMin + 1, 2, kMin},
+    {"FromTheLargest", kMax, 30, kMax - 30},
+};
+
+INSTANTIATE_TEST_SUITE_P(Losses, SubtractClampedTest, ::testing::ValuesIn(kLosses),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IncrementSaturatedTest, StaysAtLargestValue) {
   EXPECT_EQ(IncrementSaturated(0), 1);

@@ -112,10 +112,6 @@ struct DayCase {
   std::int32_t expectedDay;
 };
 
-void PrintTo(const DayCase& c, std::ostream* out) {
-  *out << c.what;
-}
-
 class AdvanceDayTest : public ::testing::TestWithParam<DayCase> {};
 
 // One patient under test among patients that take no draw and no penalty.

@@ -5,18 +5,16 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace pocken {
 namespace {
 
 struct BandCase {
+  const char* name;
   std::int32_t lep;
   std::optional<int> row;
 };
-
-void PrintTo(const BandCase& c, std::ostream* out) {
-  *out << "LeP " << c.lep;
-}
 
 class BandOfTest : public ::testing::TestWithParam<BandCase> {};
 
@@ -24,14 +22,29 @@ TEST_P(BandOfTest, FindsTheBandRow) {
   EXPECT_EQ(BandOf(GetParam().lep), GetParam().row);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, BandOfTest,
-    ::testing::Values(BandCase{std::numeric_limits<std::int32_t>::min(), std::nullopt},
-                      BandCase{-1, std::nullopt}, BandCase{0, 1}, BandCase{2, 1}, BandCase{3, 2},
-                      BandCase{7, 2}, BandCase{8, 3}, BandCase{12, 3}, BandCase{13, 4},
-                      BandCase{17, 4}, BandCase{18, 5}, BandCase{22, 5}, BandCase{23, 6},
-                      BandCase{27, 6}, BandCase{28, 7}, BandCase{32, 7}, BandCase{33, std::nullopt},
-                      BandCase{std::numeric_limits<std::int32_t>::max(), std::nullopt}));
+constexpr BandCase kEdges[] = {
+    {"LowestLePIsInNoBand", std::numeric_limits<std::int32_t>::min(), std::nullopt},
+    {"LePMinus1IsInNoBand", -1, std::nullopt},
+    {"LeP0IsSterbend", 0, 1},
+    {"LeP2IsSterbend", 2, 1},
+    {"LeP3IsKritisch", 3, 2},
+    {"LeP7IsKritisch", 7, 2},
+    {"LeP8IsLabil", 8, 3},
+    {"LeP12IsLabil", 12, 3},
+    {"LeP13IsGefaehrdet", 13, 4},
+    {"LeP17IsGefaehrdet", 17, 4},
+    {"LeP18IsSchwach", 18, 5},
+    {"LeP22IsSchwach", 22, 5},
+    {"LeP23IsAngeschlagen", 23, 6},
+    {"LeP27IsAngeschlagen", 27, 6},
+    {"LeP28IsStabil", 28, 7},
+    {"LeP32IsStabil", 32, 7},
+    {"LeP33IsInNoBand", 33, std::nullopt},
+    {"LargestLePIsInNoBand", std::numeric_limits<std::int32_t>::max(), std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edges, BandOfTest, ::testing::ValuesIn(kEdges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConditionBandsTest, NamesInGridOrder) {
   const char* const names[] = {"sterbend", "kritisch",     "labil", "gef\xE4hrdet",
