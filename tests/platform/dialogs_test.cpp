@@ -20,6 +20,7 @@
 #include "platform/encoding.h"
 #include "platform/text.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/full_stop_cases.h"
 
 using namespace pocken::platform;
 using pocken::testing::DialogScript;
@@ -173,20 +174,9 @@ class PlatformDialogsTest : public QObject {
   void errorReportAddsTheFullStopByItsRule_data() {
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << QByteArray("'' is not a valid integer value")
-                            << "'' is not a valid integer value.";
-    QTest::newRow("digit") << QByteArray("Fehler 5") << "Fehler 5.";
-    QTest::newRow("full stop") << QByteArray("Schon fertig.") << "Schon fertig.";
-    QTest::newRow("exclamation mark") << QByteArray("Halt!") << "Halt!";
-    QTest::newRow("blank") << QByteArray("Leer ") << "Leer ";
-    QTest::newRow("comma") << QByteArray("Komma,") << "Komma,";
-    QTest::newRow("hyphen") << QByteArray("Strich-") << "Strich-";
-    QTest::newRow("slash sorts after") << QByteArray("a/") << "a/.";
-    QTest::newRow("UTF-8 umlaut") << QByteArray("'f\xC3\xBCnf' is not a valid integer value")
-                                  << QStringLiteral("'fünf' is not a valid integer value.");
-    QTest::newRow("UTF-8 last character")
-        << QByteArray("Gr\xC3\xB6\xC3\x9F") << QStringLiteral("Größ.");
-    QTest::newRow("markup stays text") << QByteArray("<b>fett</b>") << "<b>fett</b>.";
+    for (const pocken::testing::FullStopCase& c : pocken::testing::kFullStopCases) {
+      QTest::newRow(c.name) << QByteArray(c.message) << QString::fromUtf8(c.shown);
+    }
   }
 
   void errorReportAddsTheFullStopByItsRule() {

@@ -10,10 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/full_stop_cases.h"
+
 namespace pocken::platform {
 namespace {
 
+using pocken::testing::FullStopCase;
+using pocken::testing::kFullStopCases;
+
 struct Accepted {
+  const char* name;
   const char* text;
   std::int32_t value;
 };
@@ -24,37 +30,68 @@ TEST_P(StrToIntAccepts, GivesTheValue) {
   EXPECT_EQ(StrToInt(GetParam().text), GetParam().value) << "text: '" << GetParam().text << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Decimal, StrToIntAccepts,
-    ::testing::Values(Accepted{"0", 0}, Accepted{"7", 7}, Accepted{"-0", 0}, Accepted{"+0", 0},
-                      Accepted{"42", 42}, Accepted{"+42", 42}, Accepted{"-40", -40},
-                      Accepted{"007", 7}, Accepted{"-0000000000000000012", -12},
-                      Accepted{"   5", 5}, Accepted{" -5", -5}, Accepted{"  +5", 5},
-                      Accepted{"2147483647", 2147483647},
-                      Accepted{"-2147483648", std::numeric_limits<std::int32_t>::min()},
-                      Accepted{"00002147483647", 2147483647}));
+constexpr Accepted kDecimal[] = {
+    {"Zero", "0", 0},
+    {"OneDigit", "7", 7},
+    {"MinusZero", "-0", 0},
+    {"PlusZero", "+0", 0},
+    {"TwoDigits", "42", 42},
+    {"Plus", "+42", 42},
+    {"Minus", "-40", -40},
+    {"LeadingZeros", "007", 7},
+    {"MinusAndManyLeadingZeros", "-0000000000000000012", -12},
+    {"LeadingBlanks", "   5", 5},
+    {"BlankBeforeMinus", " -5", -5},
+    {"BlanksBeforePlus", "  +5", 5},
+    {"Largest", "2147483647", 2147483647},
+    {"Lowest", "-2147483648", std::numeric_limits<std::int32_t>::min()},
+    {"LargestAfterLeadingZeros", "00002147483647", 2147483647},
+};
 
-INSTANTIATE_TEST_SUITE_P(
-    Hexadecimal, StrToIntAccepts,
-    ::testing::Values(Accepted{"$10", 16}, Accepted{"x10", 16}, Accepted{"X10", 16},
-                      Accepted{"0x10", 16}, Accepted{"0X10", 16}, Accepted{"$ff", 255},
-                      Accepted{"$FF", 255}, Accepted{"$aBc", 0xABC}, Accepted{"$0", 0},
-                      Accepted{"  $1F", 31}, Accepted{"$7FFFFFFF", 2147483647},
-                      // Eight digits are a 32-bit pattern in two's complement.
-                      Accepted{"$80000000", std::numeric_limits<std::int32_t>::min()},
-                      Accepted{"$FFFFFFFF", -1}, Accepted{"0xFFFFFFFE", -2},
-                      // Leading zeros do not count against the eight digits.
-                      Accepted{"$000000001", 1}, Accepted{"0x00000000FFFFFFFF", -1},
-                      // A sign before the prefix; "-" negates the 32-bit value.
-                      Accepted{"-$10", -16}, Accepted{"+$10", 16}, Accepted{"-0x10", -16},
-                      Accepted{"-x1", -1}, Accepted{" -X7fffffff", -2147483647},
-                      Accepted{"-$80000000", std::numeric_limits<std::int32_t>::min()},
-                      Accepted{"-$FFFFFFFF", 1}));
+INSTANTIATE_TEST_SUITE_P(Decimal, StrToIntAccepts, ::testing::ValuesIn(kDecimal),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-class StrToIntRejects : public ::testing::TestWithParam<const char*> {};
+constexpr Accepted kHexadecimal[] = {
+    {"Dollar", "$10", 16},
+    {"SmallX", "x10", 16},
+    {"CapitalX", "X10", 16},
+    {"ZeroSmallX", "0x10", 16},
+    {"ZeroCapitalX", "0X10", 16},
+    {"SmallDigits", "$ff", 255},
+    {"CapitalDigits", "$FF", 255},
+    {"MixedCaseDigits", "$aBc", 0xABC},
+    {"DollarZero", "$0", 0},
+    {"LeadingBlanks", "  $1F", 31},
+    {"Largest", "$7FFFFFFF", 2147483647},
+    // Eight digits are a 32-bit pattern in two's complement.
+    {"EightDigitsForTheLowest", "$80000000", std::numeric_limits<std::int32_t>::min()},
+    {"EightDigitsForMinusOne", "$FFFFFFFF", -1},
+    {"EightDigitsForMinusTwo", "0xFFFFFFFE", -2},
+    // Leading zeros do not count against the eight digits.
+    {"NineDigitsWithALeadingZero", "$000000001", 1},
+    {"SixteenDigitsEightLeadingZeros", "0x00000000FFFFFFFF", -1},
+    // A sign before the prefix; "-" negates the 32-bit value.
+    {"MinusDollar", "-$10", -16},
+    {"PlusDollar", "+$10", 16},
+    {"MinusZeroX", "-0x10", -16},
+    {"MinusSmallX", "-x1", -1},
+    {"MinusTheLargestAfterABlank", " -X7fffffff", -2147483647},
+    {"MinusTheLowest", "-$80000000", std::numeric_limits<std::int32_t>::min()},
+    {"MinusOfMinusOne", "-$FFFFFFFF", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hexadecimal, StrToIntAccepts, ::testing::ValuesIn(kHexadecimal),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Rejected {
+  const char* name;
+  const char* text;
+};
+
+class StrToIntRejects : public ::testing::TestWithParam<Rejected> {};
 
 TEST_P(StrToIntRejects, WithTheConversionError) {
-  const std::string text = GetParam();
+  const std::string text = GetParam().text;
   try {
     StrToInt(text);
     FAIL() << "accepted '" << text << "'";
@@ -63,14 +100,53 @@ TEST_P(StrToIntRejects, WithTheConversionError) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(NotWholeNumbers, StrToIntRejects,
-                         ::testing::Values("", " ", "   ", "+", "-", "--5", "+-5", "- 5", "5 ",
-                                           "5\t", "\t5", " 5 ", "1 ", "1.0", "1,5", "1e3", "abc",
-                                           "12abc", "f\xC3\xBCnf", "\xEF\xBC\x95", "2147483648",
-                                           "-2147483649", "99999999999999999999", "0x", "0X", "$",
-                                           "x", "X", "-$", "+0x", "$G", "$1 ", "0x1g", "$100000000",
-                                           "-$100000000", "0x123456789", "00x5", "$-5", "$+5",
-                                           "0 x5", "$ 5", "5-"));
+constexpr Rejected kNotWholeNumbers[] = {
+    {"Empty", ""},
+    {"Blank", " "},
+    {"Blanks", "   "},
+    {"PlusAlone", "+"},
+    {"MinusAlone", "-"},
+    {"TwoMinuses", "--5"},
+    {"PlusMinus", "+-5"},
+    {"BlankAfterMinus", "- 5"},
+    {"TrailingBlank", "5 "},
+    {"TrailingTab", "5\t"},
+    {"LeadingTab", "\t5"},
+    {"BlanksAround", " 5 "},
+    {"OneAndATrailingBlank", "1 "},
+    {"DecimalPoint", "1.0"},
+    {"DecimalComma", "1,5"},
+    {"Exponent", "1e3"},
+    {"Letters", "abc"},
+    {"TrailingLetters", "12abc"},
+    {"Utf8Word", "f\xC3\xBCnf"},
+    {"FullwidthDigit", "\xEF\xBC\x95"},
+    {"OnePastTheLargest", "2147483648"},
+    {"OneBelowTheLowest", "-2147483649"},
+    {"TwentyDigits", "99999999999999999999"},
+    {"ZeroSmallXAlone", "0x"},
+    {"ZeroCapitalXAlone", "0X"},
+    {"DollarAlone", "$"},
+    {"SmallXAlone", "x"},
+    {"CapitalXAlone", "X"},
+    {"MinusDollarAlone", "-$"},
+    {"PlusZeroXAlone", "+0x"},
+    {"NotAHexDigit", "$G"},
+    {"HexAndATrailingBlank", "$1 "},
+    {"TrailingNonHexDigit", "0x1g"},
+    {"NineSignificantHexDigits", "$100000000"},
+    {"MinusNineSignificantHexDigits", "-$100000000"},
+    {"ZeroXNineSignificantDigits", "0x123456789"},
+    {"TwoZerosBeforeX", "00x5"},
+    {"MinusAfterDollar", "$-5"},
+    {"PlusAfterDollar", "$+5"},
+    {"BlankInsideZeroX", "0 x5"},
+    {"BlankAfterDollar", "$ 5"},
+    {"TrailingMinus", "5-"},
+};
+
+INSTANTIATE_TEST_SUITE_P(NotWholeNumbers, StrToIntRejects, ::testing::ValuesIn(kNotWholeNumbers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StrToInt, ConversionErrorIsARuntimeError) {
   EXPECT_THROW(StrToInt("nope"), std::runtime_error);
@@ -99,36 +175,14 @@ TEST(IntToStr, RoundTripsThroughStrToInt) {
   }
 }
 
-struct FullStopCase {
-  const char* message;
-  const char* shown;
-};
-
 class FullStopRule : public ::testing::TestWithParam<FullStopCase> {};
 
 TEST_P(FullStopRule, AppendsOnlyAfterCharactersSortingAfterTheFullStop) {
   EXPECT_EQ(AppendFullStop(GetParam().message), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FullStopRule,
-    ::testing::Values(FullStopCase{"'' is not a valid integer value",
-                                   "'' is not a valid integer value."},
-                      FullStopCase{"No such file or directory", "No such file or directory."},
-                      FullStopCase{"Error 5", "Error 5."},           // digit
-                      FullStopCase{"Ends with a.", "Ends with a."},  // already a full stop
-                      FullStopCase{"Stop!", "Stop!"},                // '!' sorts before '.'
-                      FullStopCase{"Blank ", "Blank "}, FullStopCase{"Comma,", "Comma,"},
-                      FullStopCase{"Hyphen-", "Hyphen-"}, FullStopCase{"Quote\"", "Quote\""},
-                      FullStopCase{"Paren)", "Paren)"}, FullStopCase{"Apostrophe'", "Apostrophe'"},
-                      FullStopCase{"Plus+", "Plus+"}, FullStopCase{"Star*", "Star*"},
-                      FullStopCase{"Line\n", "Line\n"},
-                      FullStopCase{"Slash/", "Slash/."},  // '/' sorts right after '.'
-                      FullStopCase{"Colon:", "Colon:."}, FullStopCase{"Question?", "Question?."},
-                      FullStopCase{"Bracket]", "Bracket]."}, FullStopCase{"Tilde~", "Tilde~."},
-                      FullStopCase{"Umlaut \xC3\xA4", "Umlaut \xC3\xA4."},  // UTF-8 "ä"
-                      FullStopCase{"Euro \xE2\x82\xAC", "Euro \xE2\x82\xAC."}, FullStopCase{"", ""},
-                      FullStopCase{".", "."}, FullStopCase{"a", "a."}));
+INSTANTIATE_TEST_SUITE_P(Table, FullStopRule, ::testing::ValuesIn(kFullStopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The code page's characters for 0x80 to 0x9F, from its published table.
 constexpr char32_t kPublishedHighRow[32] = {
