@@ -51,10 +51,6 @@ struct ExtremeCase {
   std::size_t draws;
 };
 
-void PrintTo(const ExtremeCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class ExtremeValuesTest : public ::testing::TestWithParam<ExtremeCase> {};
 
 // Draws are always the largest, so every loss is the largest possible.

@@ -122,10 +122,6 @@ struct Corruption {
   std::string fault;
 };
 
-void PrintTo(const Corruption& corruption, std::ostream* out) {
-  *out << corruption.name;
-}
-
 class CorruptedFieldTest : public DamagedFileTest,
                            public ::testing::WithParamInterface<Corruption> {};
 

@@ -33,10 +33,6 @@ struct LoadObstacle {
   const char* reason;  // after `Cannot open file "<full path>". `
 };
 
-void PrintTo(const LoadObstacle& obstacle, std::ostream* out) {
-  *out << obstacle.name;
-}
-
 class LoadObstacleTest : public ::testing::TestWithParam<LoadObstacle> {
  protected:
   testing::TemporaryDirectory directory;

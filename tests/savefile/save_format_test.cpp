@@ -94,10 +94,6 @@ struct DamageCase {
   const char* message;
 };
 
-void PrintTo(const DamageCase& c, std::ostream* out) {
-  *out << c.what;
-}
-
 class DamagedFormatTest : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedFormatTest, IsRejectedWithTheReason) {

@@ -75,10 +75,6 @@ struct SaveObstacle {
   std::function<void(const fs::path&)> check;  // in the parent, in the test's folder
 };
 
-void PrintTo(const SaveObstacle& obstacle, std::ostream* out) {
-  *out << obstacle.name;
-}
-
 std::string Expected(const char* error, const fs::path& folder) {
   std::string text = error;
   const std::string marker = "<path>";
@@ -292,10 +288,6 @@ struct SizeLimit {
   Roster roster;  // what the failing save writes
   rlim_t limit;   // the bytes any file may hold, like a disk that fills up there
 };
-
-void PrintTo(const SizeLimit& limit, std::ostream* out) {
-  *out << limit.name;
-}
 
 class SizeLimitTest : public ::testing::TestWithParam<SizeLimit> {
  protected:
