@@ -25,8 +25,8 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
 struct Counters {
-  std::int32_t GeheiltZahl;
-  std::int32_t TotZahl;
+  std::int32_t GeheiltZahl = 0;
+  std::int32_t TotZahl = 0;
 };
 
 // A patient record in plain fields: GCC 12 misreads the std::string of TKranker in a
@@ -35,8 +35,8 @@ struct Patient {
   std::int32_t ID;
   std::int32_t LeP;
   std::int32_t Krankheitstag;
-  const char* Behandelnder;
-  bool Anbehandelt;
+  const char* Behandelnder = "";
+  bool Anbehandelt = false;
 
   TKranker Record() const { return {ID, LeP, Krankheitstag, Behandelnder, Anbehandelt}; }
 };
@@ -44,11 +44,11 @@ struct Patient {
 struct ExtremeCase {
   const char* name;
   Patient before;  // every one of the 137 patients
-  Counters countersBefore;
+  Counters countersBefore{};
   std::function<void(Roster&, RandomSource&)> operation;
   Patient after;
-  Counters countersAfter;
-  std::size_t draws;
+  Counters countersAfter{};
+  std::size_t draws = 0;
 };
 
 class ExtremeValuesTest : public ::testing::TestWithParam<ExtremeCase> {};
@@ -100,120 +100,88 @@ void HealEach(Roster& roster, RandomSource&) {
   for (int n = 1; n <= kPatientCount; ++n) SpecialHealing(roster, n);
 }
 
-constexpr Counters kZero{0, 0};
-
-const std::vector<ExtremeCase> kExtremeCases{ExtremeCase{"AdvanceLowestLePOnAnOrdinaryDay",
-                                                         {kMin, kMin, 5, "", false},
-                                                         kZero,
-                                                         Advance,
-                                                         {kMin, kMin, 6, "", false},
-                                                         kZero,
-                                                         137},
-                                             ExtremeCase{"AdvanceLowestLePOnTheLastDay",
-                                                         {kMin, kMin, 13, "", true},
-                                                         kZero,
-                                                         Advance,
-                                                         {kMin, kMin, 14, "", true},
-                                                         kZero,
-                                                         137},
-                                             ExtremeCase{"AdvanceLargestLePOnTheLastDay",
-                                                         {kMax, kMax, 13, "", false},
-                                                         kZero,
-                                                         Advance,
-                                                         {kMax, kMax - 28 - 2, 14, "", false},
-                                                         kZero,
-                                                         137},
-                                             ExtremeCase{"AdvanceLargestDayStays",
-                                                         {kMax, 5, kMax, "", false},
-                                                         kZero,
-                                                         Advance,
-                                                         {kMax, 5, kMax, "", false},
-                                                         kZero,
-                                                         0},
-                                             ExtremeCase{"AdvanceLowestDayAndLeP",
-                                                         {kMin, kMin, kMin, "", false},
-                                                         kZero,
-                                                         Advance,
-                                                         {kMin, kMin, kMin + 1, "", false},
-                                                         kZero,
-                                                         0},
-                                             ExtremeCase{"TreatFollowUpLowestPlusLowest",
-                                                         {1, kMin, 5, "T", true},
-                                                         kZero,
-                                                         TreatWith(kMin, 0),
-                                                         {1, kMin, 5, "T", true},
-                                                         kZero,
-                                                         0},
-                                             ExtremeCase{"TreatFollowUpLargestPlusZero",
-                                                         {1, kMax, 5, "T", true},
-                                                         kZero,
-                                                         TreatWith(0, 0),
-                                                         {1, 32, 5, "T", true},
-                                                         kZero,
-                                                         0},
-                                             ExtremeCase{"TreatFirstLargestPlusLowest",
-                                                         {1, kMax, 5, "T", false},
-                                                         kZero,
-                                                         TreatWith(0, kMin),
-                                                         {1, -1, 5, "T", true},
-                                                         kZero,
-                                                         0},
-                                             ExtremeCase{"TreatFirstLowestPlusLargest",
-                                                         {1, kMin, 5, "T", false},
-                                                         kZero,
-                                                         TreatWith(0, kMax),
-                                                         {1, -1, 5, "T", true},
-                                                         kZero,
-                                                         0},
-                                             ExtremeCase{"AddLePLargestToFive",
-                                                         {1, 5, 5, "", false},
-                                                         kZero,
-                                                         AddToEach(kMax),
-                                                         {1, 32, 5, "", false},
-                                                         kZero,
-                                                         0},
-                                             ExtremeCase{"AddLePLargestToLargest",
-                                                         {1, kMax, 5, "", false},
-                                                         kZero,
-                                                         AddToEach(kMax),
-                                                         {1, 32, 5, "", false},
-                                                         kZero,
-                                                         0},
-                                             ExtremeCase{"AddLePLowestToLowest",
-                                                         {1, kMin, 5, "", false},
-                                                         kZero,
-                                                         AddToEach(kMin),
-                                                         {1, kMin, 5, "", false},
-                                                         kZero,
-                                                         0},
-                                             ExtremeCase{"AddLePLowestToLargest",
-                                                         {1, kMax, 5, "", false},
-                                                         kZero,
-                                                         AddToEach(kMin),
-                                                         {1, -1, 5, "", false},
-                                                         kZero,
-                                                         0},
-                                             ExtremeCase{"SpecialHealingFromTheLowestDay",
-                                                         {kMax, kMax, kMin, "T", true},
-                                                         kZero,
-                                                         HealEach,
-                                                         {kMax, kMax, 14, "T", true},
-                                                         kZero,
-                                                         0},
-                                             ExtremeCase{"HealedCountStaysAtLargest",
-                                                         {kMax, kMax, kMax, "T", true},
-                                                         {kMax - 1, 0},
-                                                         Pass,
-                                                         {kMax, kMax, kMax, "Geheilt", true},
-                                                         {kMax, 0},
-                                                         0},
-                                             ExtremeCase{"DeadCountStaysAtLargest",
-                                                         {kMin, kMin, kMin, "T", false},
-                                                         {0, kMax - 1},
-                                                         Pass,
-                                                         {kMin, kMin, kMin, "Boron", false},
-                                                         {0, kMax},
-                                                         0}};
+// What a case leaves out: counters are 0, a patient has no Behandelnder and is untreated, and
+// no draw is taken.
+const std::vector<ExtremeCase> kExtremeCases{
+    {.name = "AdvanceLowestLePOnAnOrdinaryDay",
+     .before = {.ID = kMin, .LeP = kMin, .Krankheitstag = 5},
+     .operation = Advance,
+     .after = {.ID = kMin, .LeP = kMin, .Krankheitstag = 6},
+     .draws = 137},
+    {.name = "AdvanceLowestLePOnTheLastDay",
+     .before = {.ID = kMin, .LeP = kMin, .Krankheitstag = 13, .Anbehandelt = true},
+     .operation = Advance,
+     .after = {.ID = kMin, .LeP = kMin, .Krankheitstag = 14, .Anbehandelt = true},
+     .draws = 137},
+    {.name = "AdvanceLargestLePOnTheLastDay",
+     .before = {.ID = kMax, .LeP = kMax, .Krankheitstag = 13},
+     .operation = Advance,
+     .after = {.ID = kMax, .LeP = kMax - 28 - 2, .Krankheitstag = 14},
+     .draws = 137},
+    {.name = "AdvanceLargestDayStays",
+     .before = {.ID = kMax, .LeP = 5, .Krankheitstag = kMax},
+     .operation = Advance,
+     .after = {.ID = kMax, .LeP = 5, .Krankheitstag = kMax}},
+    {.name = "AdvanceLowestDayAndLeP",
+     .before = {.ID = kMin, .LeP = kMin, .Krankheitstag = kMin},
+     .operation = Advance,
+     .after = {.ID = kMin, .LeP = kMin, .Krankheitstag = kMin + 1}},
+    {.name = "TreatFollowUpLowestPlusLowest",
+     .before = {.ID = 1, .LeP = kMin, .Krankheitstag = 5, .Behandelnder = "T", .Anbehandelt = true},
+     .operation = TreatWith(kMin, 0),
+     .after = {.ID = 1, .LeP = kMin, .Krankheitstag = 5, .Behandelnder = "T", .Anbehandelt = true}},
+    {.name = "TreatFollowUpLargestPlusZero",
+     .before = {.ID = 1, .LeP = kMax, .Krankheitstag = 5, .Behandelnder = "T", .Anbehandelt = true},
+     .operation = TreatWith(0, 0),
+     .after = {.ID = 1, .LeP = 32, .Krankheitstag = 5, .Behandelnder = "T", .Anbehandelt = true}},
+    {.name = "TreatFirstLargestPlusLowest",
+     .before = {.ID = 1, .LeP = kMax, .Krankheitstag = 5, .Behandelnder = "T"},
+     .operation = TreatWith(0, kMin),
+     .after = {.ID = 1, .LeP = -1, .Krankheitstag = 5, .Behandelnder = "T", .Anbehandelt = true}},
+    {.name = "TreatFirstLowestPlusLargest",
+     .before = {.ID = 1, .LeP = kMin, .Krankheitstag = 5, .Behandelnder = "T"},
+     .operation = TreatWith(0, kMax),
+     .after = {.ID = 1, .LeP = -1, .Krankheitstag = 5, .Behandelnder = "T", .Anbehandelt = true}},
+    {.name = "AddLePLargestToFive",
+     .before = {.ID = 1, .LeP = 5, .Krankheitstag = 5},
+     .operation = AddToEach(kMax),
+     .after = {.ID = 1, .LeP = 32, .Krankheitstag = 5}},
+    {.name = "AddLePLargestToLargest",
+     .before = {.ID = 1, .LeP = kMax, .Krankheitstag = 5},
+     .operation = AddToEach(kMax),
+     .after = {.ID = 1, .LeP = 32, .Krankheitstag = 5}},
+    {.name = "AddLePLowestToLowest",
+     .before = {.ID = 1, .LeP = kMin, .Krankheitstag = 5},
+     .operation = AddToEach(kMin),
+     .after = {.ID = 1, .LeP = kMin, .Krankheitstag = 5}},
+    {.name = "AddLePLowestToLargest",
+     .before = {.ID = 1, .LeP = kMax, .Krankheitstag = 5},
+     .operation = AddToEach(kMin),
+     .after = {.ID = 1, .LeP = -1, .Krankheitstag = 5}},
+    {.name = "SpecialHealingFromTheLowestDay",
+     .before =
+         {.ID = kMax, .LeP = kMax, .Krankheitstag = kMin, .Behandelnder = "T", .Anbehandelt = true},
+     .operation = HealEach,
+     .after =
+         {.ID = kMax, .LeP = kMax, .Krankheitstag = 14, .Behandelnder = "T", .Anbehandelt = true}},
+    {.name = "HealedCountStaysAtLargest",
+     .before =
+         {.ID = kMax, .LeP = kMax, .Krankheitstag = kMax, .Behandelnder = "T", .Anbehandelt = true},
+     .countersBefore = {.GeheiltZahl = kMax - 1},
+     .operation = Pass,
+     .after = {.ID = kMax,
+               .LeP = kMax,
+               .Krankheitstag = kMax,
+               .Behandelnder = "Geheilt",
+               .Anbehandelt = true},
+     .countersAfter = {.GeheiltZahl = kMax}},
+    {.name = "DeadCountStaysAtLargest",
+     .before = {.ID = kMin, .LeP = kMin, .Krankheitstag = kMin, .Behandelnder = "T"},
+     .countersBefore = {.TotZahl = kMax - 1},
+     .operation = Pass,
+     .after = {.ID = kMin, .LeP = kMin, .Krankheitstag = kMin, .Behandelnder = "Boron"},
+     .countersAfter = {.TotZahl = kMax}},
+};
 
 INSTANTIATE_TEST_SUITE_P(Operations, ExtremeValuesTest, ::testing::ValuesIn(kExtremeCases),
                          [](const auto& info) { return std::string(info.param.name); });
