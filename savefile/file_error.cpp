@@ -24,7 +24,12 @@ void FailFile(FileStep step, std::string_view shownPath, std::string reason) {
                              reason.back() == '\n' || reason.back() == '.')) {
     reason.pop_back();
   }
-  throw SaveFileError(std::string(Action(step)) + " \"" + std::string(shownPath) + "\". " + reason);
+  std::string message = Action(step);
+  message += " \"";
+  message += shownPath;
+  message += "\". ";
+  message += reason;
+  throw SaveFileError(message);
 }
 
 }  // namespace pocken

@@ -29,8 +29,12 @@ constexpr const char* kNotRegular = "Not a regular file";
 // A name beside the target that no other save picks, for a temporary file.
 fs::path FreshName(const fs::path& target) {
   static std::random_device entropy;
+  std::string suffix = ".";
+  suffix += std::to_string(entropy());
+  suffix += std::to_string(entropy());
+  suffix += ".tmp";
   fs::path name = target;
-  name += "." + std::to_string(entropy()) + std::to_string(entropy()) + ".tmp";
+  name += suffix;
   return name;
 }
 

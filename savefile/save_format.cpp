@@ -90,8 +90,11 @@ std::size_t MemorySource::Read(char* into, std::size_t count) {
 }
 
 std::string EncodeRoster(const Roster& roster) {
+  // Sized once: a buffer that grows while it fills would briefly hold a long name twice.
+  std::size_t size = kEmptyRosterFileSize;
+  for (int n = 1; n <= kPatientCount; ++n) size += roster.Kranke[n].Behandelnder.size();
   std::string out;
-  out.reserve(kEmptyRosterFileSize);
+  out.reserve(size);
   for (int n = 1; n <= kPatientCount; ++n) {
     const TKranker& patient = roster.Kranke[n];
     if (patient.Behandelnder.size() > std::numeric_limits<std::int32_t>::max()) {
