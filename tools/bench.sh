@@ -4,12 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-packages.sh cmake g++ make libbenchmark-dev qt6-base-dev qt6-qpa-plugins \
-  fonts-dejavu-core
-
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPOCKEN_BENCH=ON -DPOCKEN_TESTS=OFF
-cmake --build build-bench --parallel 2 --target core_bench window_bench startup_bench \
-  long_name_probe
+tools/install-packages.sh bench
+cmake --preset bench
+cmake --build --preset bench --target core_bench window_bench startup_bench long_name_probe
 
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 for bench in core_bench window_bench startup_bench; do

@@ -7,8 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-"$root/tools/install-packages.sh" cmake ninja-build perl dpkg-dev qt6-base-dev \
-  qt6-base-dev-tools g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+"$root/tools/install-packages.sh" qt-windows
 
 # The Windows Qt must be the very version of the host tools it is built with.
 debian_version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
