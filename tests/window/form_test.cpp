@@ -54,7 +54,24 @@ QString SavePath() {
   return QString::fromStdString(std::filesystem::absolute("Test.sav").string());
 }
 
+// One click of "Behandeln" for Tamberic. Tamberic's follow-up patient is patient 10 (treated
+// before), the first-timer patient 20 (never treated); both start at 3 LeP.
+struct Treatment {
+  const char* name;
+  bool followUps;          // patient 10 is Tamberic's
+  bool firstTimers;        // patient 20 is Tamberic's
+  QStringList actions;     // the answers to the dialogs, in order
+  QStringList captions;    // the dialogs seen, in order
+  QString message{};       // the text of the last box, if any
+  int followUpLeP;         // patient 10 afterwards
+  int firstTimerLeP;       // patient 20 afterwards
+  bool firstTimerTreated;  // patient 20 afterwards
+  bool redrawn;            // the window shows the new state
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Treatment)
 
 class FormTest : public QObject {
   Q_OBJECT
@@ -821,111 +838,196 @@ class FormTest : public QObject {
   }
 
   void treatment_data() {
-    QTest::addColumn<bool>("followUps");    // patient 10: Tamberic, treated before, 3 LeP
-    QTest::addColumn<bool>("firstTimers");  // patient 20: Tamberic, never treated, 3 LeP
-    QTest::addColumn<QStringList>("actions");
-    QTest::addColumn<QStringList>("captions");
-    QTest::addColumn<QString>("message");  // text of the last box, if any
-    QTest::addColumn<int>("followUpLeP");
-    QTest::addColumn<int>("firstTimerLeP");
-    QTest::addColumn<bool>("firstTimerTreated");
-    QTest::addColumn<bool>("redrawn");
+    QTest::addColumn<Treatment>("c");
     const QString W = QStringLiteral("Weiterbehandlung");
     const QString E = QStringLiteral("Erstheilung");
     const QString T = kTitle;
-
-    QTest::newRow("follow-ups only: only the follow-up dialog")
-        << true << false << QStringList{"type:5"} << QStringList{W} << QString() << 8 << 3 << false
-        << true;
-    QTest::newRow("first treatments only: only the first-treatment dialog")
-        << false << true << QStringList{"type:7"} << QStringList{E} << QString() << 3 << 10 << true
-        << true;
-    QTest::newRow("both: follow-up first, then first treatment")
-        << true << true << QStringList{"type:5", "type:7"} << QStringList{W, E} << QString() << 8
-        << 10 << true << true;
-    QTest::newRow("none: the message, then the redraw")
-        << false << false << QStringList{"enter"} << QStringList{T} << kNoPatients << 3 << 3
-        << false << true;
-    QTest::newRow("follow-up Cancel: empty text fails, nothing changes")
-        << true << true << QStringList{"cancel", "enter"} << QStringList{W, T}
-        << "'' is not a valid integer value." << 3 << 3 << false << false;
-    QTest::newRow("follow-up Esc")
-        << true << true << QStringList{"esc", "enter"} << QStringList{W, T}
-        << "'' is not a valid integer value." << 3 << 3 << false << false;
-    QTest::newRow("follow-up closed")
-        << true << true << QStringList{"close", "enter"} << QStringList{W, T}
-        << "'' is not a valid integer value." << 3 << 3 << false << false;
-    QTest::newRow("follow-up Enter on the empty default")
-        << true << false << QStringList{"enter", "esc"} << QStringList{W, T}
-        << "'' is not a valid integer value." << 3 << 3 << false << false;
-    QTest::newRow("follow-up bad text")
-        << true << true << QStringList{"type:fünf", "enter"} << QStringList{W, T}
-        << QStringLiteral("'fünf' is not a valid integer value.") << 3 << 3 << false << false;
-    QTest::newRow("first treatment Cancel gives 0 and marks treated")
-        << true << true << QStringList{"type:5", "cancel"} << QStringList{W, E} << QString() << 8
-        << 3 << true << true;
-    QTest::newRow("first treatment Enter on the default 0")
-        << false << true << QStringList{"enter"} << QStringList{E} << QString() << 3 << 3 << true
-        << true;
-    QTest::newRow("first treatment bad text keeps the follow-up, no redraw")
-        << true << true << QStringList{"type:5", "type:1 ", "enter"} << QStringList{W, E, T}
-        << "'1 ' is not a valid integer value." << 8 << 3 << false << false;
-    QTest::newRow("first treatment bad text alone")
-        << false << true << QStringList{"type:1x", "enter"} << QStringList{E, T}
-        << "'1x' is not a valid integer value." << 3 << 3 << false << false;
-    QTest::newRow("amounts are capped at 32")
-        << true << true << QStringList{"type:40", "type:2147483647"} << QStringList{W, E}
-        << QString() << 32 << 32 << true << true;
-    QTest::newRow("negative amounts lower the life points")
-        << true << true << QStringList{"type:-2", "type:$10"} << QStringList{W, E} << QString() << 1
-        << 19 << true << true;
+    const QString emptyTextError = QStringLiteral("'' is not a valid integer value.");
+    const Treatment cases[] = {
+        {.name = "follow-ups only: only the follow-up dialog",
+         .followUps = true,
+         .firstTimers = false,
+         .actions = {"type:5"},
+         .captions = {W},
+         .followUpLeP = 8,
+         .firstTimerLeP = 3,
+         .firstTimerTreated = false,
+         .redrawn = true},
+        {.name = "first treatments only: only the first-treatment dialog",
+         .followUps = false,
+         .firstTimers = true,
+         .actions = {"type:7"},
+         .captions = {E},
+         .followUpLeP = 3,
+         .firstTimerLeP = 10,
+         .firstTimerTreated = true,
+         .redrawn = true},
+        {.name = "both: follow-up first, then first treatment",
+         .followUps = true,
+         .firstTimers = true,
+         .actions = {"type:5", "type:7"},
+         .captions = {W, E},
+         .followUpLeP = 8,
+         .firstTimerLeP = 10,
+         .firstTimerTreated = true,
+         .redrawn = true},
+        {.name = "none: the message, then the redraw",
+         .followUps = false,
+         .firstTimers = false,
+         .actions = {"enter"},
+         .captions = {T},
+         .message = kNoPatients,
+         .followUpLeP = 3,
+         .firstTimerLeP = 3,
+         .firstTimerTreated = false,
+         .redrawn = true},
+        {.name = "follow-up Cancel: empty text fails, nothing changes",
+         .followUps = true,
+         .firstTimers = true,
+         .actions = {"cancel", "enter"},
+         .captions = {W, T},
+         .message = emptyTextError,
+         .followUpLeP = 3,
+         .firstTimerLeP = 3,
+         .firstTimerTreated = false,
+         .redrawn = false},
+        {.name = "follow-up Esc",
+         .followUps = true,
+         .firstTimers = true,
+         .actions = {"esc", "enter"},
+         .captions = {W, T},
+         .message = emptyTextError,
+         .followUpLeP = 3,
+         .firstTimerLeP = 3,
+         .firstTimerTreated = false,
+         .redrawn = false},
+        {.name = "follow-up closed",
+         .followUps = true,
+         .firstTimers = true,
+         .actions = {"close", "enter"},
+         .captions = {W, T},
+         .message = emptyTextError,
+         .followUpLeP = 3,
+         .firstTimerLeP = 3,
+         .firstTimerTreated = false,
+         .redrawn = false},
+        {.name = "follow-up Enter on the empty default",
+         .followUps = true,
+         .firstTimers = false,
+         .actions = {"enter", "esc"},
+         .captions = {W, T},
+         .message = emptyTextError,
+         .followUpLeP = 3,
+         .firstTimerLeP = 3,
+         .firstTimerTreated = false,
+         .redrawn = false},
+        {.name = "follow-up bad text",
+         .followUps = true,
+         .firstTimers = true,
+         .actions = {"type:fünf", "enter"},
+         .captions = {W, T},
+         .message = QStringLiteral("'fünf' is not a valid integer value."),
+         .followUpLeP = 3,
+         .firstTimerLeP = 3,
+         .firstTimerTreated = false,
+         .redrawn = false},
+        {.name = "first treatment Cancel gives 0 and marks treated",
+         .followUps = true,
+         .firstTimers = true,
+         .actions = {"type:5", "cancel"},
+         .captions = {W, E},
+         .followUpLeP = 8,
+         .firstTimerLeP = 3,
+         .firstTimerTreated = true,
+         .redrawn = true},
+        {.name = "first treatment Enter on the default 0",
+         .followUps = false,
+         .firstTimers = true,
+         .actions = {"enter"},
+         .captions = {E},
+         .followUpLeP = 3,
+         .firstTimerLeP = 3,
+         .firstTimerTreated = true,
+         .redrawn = true},
+        {.name = "first treatment bad text keeps the follow-up, no redraw",
+         .followUps = true,
+         .firstTimers = true,
+         .actions = {"type:5", "type:1 ", "enter"},
+         .captions = {W, E, T},
+         .message = "'1 ' is not a valid integer value.",
+         .followUpLeP = 8,
+         .firstTimerLeP = 3,
+         .firstTimerTreated = false,
+         .redrawn = false},
+        {.name = "first treatment bad text alone",
+         .followUps = false,
+         .firstTimers = true,
+         .actions = {"type:1x", "enter"},
+         .captions = {E, T},
+         .message = "'1x' is not a valid integer value.",
+         .followUpLeP = 3,
+         .firstTimerLeP = 3,
+         .firstTimerTreated = false,
+         .redrawn = false},
+        {.name = "amounts are capped at 32",
+         .followUps = true,
+         .firstTimers = true,
+         .actions = {"type:40", "type:2147483647"},
+         .captions = {W, E},
+         .followUpLeP = 32,
+         .firstTimerLeP = 32,
+         .firstTimerTreated = true,
+         .redrawn = true},
+        {.name = "negative amounts lower the life points",
+         .followUps = true,
+         .firstTimers = true,
+         .actions = {"type:-2", "type:$10"},
+         .captions = {W, E},
+         .followUpLeP = 1,
+         .firstTimerLeP = 19,
+         .firstTimerTreated = true,
+         .redrawn = true},
+    };
+    for (const Treatment& c : cases) QTest::newRow(c.name) << c;
   }
 
   void treatment() {
-    QFETCH(bool, followUps);
-    QFETCH(bool, firstTimers);
-    QFETCH(QStringList, actions);
-    QFETCH(QStringList, captions);
-    QFETCH(QString, message);
-    QFETCH(int, followUpLeP);
-    QFETCH(int, firstTimerLeP);
-    QFETCH(bool, firstTimerTreated);
-    QFETCH(bool, redrawn);
+    QFETCH(Treatment, c);
 
     ResetByClick();
-    if (followUps) {
+    if (c.followUps) {
       roster().Kranke[10].Behandelnder = "Tamberic";
       roster().Kranke[10].Anbehandelt = true;
     }
-    if (firstTimers) roster().Kranke[20].Behandelnder = "Tamberic";
+    if (c.firstTimers) roster().Kranke[20].Behandelnder = "Tamberic";
     form().RefreshDisplay();
     MarkForRedraw();
     TypeHealer(QStringLiteral("Tamberic"));
 
     DialogScript script;
-    for (const QString& action : actions) script.Then(Parse(action));
+    for (const QString& action : c.actions) script.Then(Parse(action));
     Click(form().btBehandeln);
 
-    QCOMPARE(script.captions(), captions);
+    QCOMPARE(script.captions(), c.captions);
     QCOMPARE(script.pending(), 0);
     QCOMPARE(script.unexpected(), 0);
     const SeenDialog& last = script.seen().last();
-    if (!message.isEmpty()) {
+    if (!c.message.isEmpty()) {
       QCOMPARE(last.kind, QStringLiteral("MessageBox"));
-      QCOMPARE(last.text, message);
-      QCOMPARE(last.icon, message == kNoPatients ? QMessageBox::NoIcon : QMessageBox::Critical);
+      QCOMPARE(last.text, c.message);
+      QCOMPARE(last.icon, c.message == kNoPatients ? QMessageBox::NoIcon : QMessageBox::Critical);
       QCOMPARE(last.buttons, QStringList{"OK"});
     }
-    QCOMPARE(roster().Kranke[10].LeP, followUpLeP);
-    QCOMPARE(roster().Kranke[10].Anbehandelt, followUps);
-    QCOMPARE(roster().Kranke[20].LeP, firstTimerLeP);
-    QCOMPARE(roster().Kranke[20].Anbehandelt, firstTimerTreated);
-    QCOMPARE(Redrawn(), redrawn);
-    if (redrawn) {
-      QCOMPARE(Cell(form().sgKranke, 1, 10), QString::number(followUpLeP));
-      QCOMPARE(Cell(form().sgKranke, 1, 20), QString::number(firstTimerLeP));
+    QCOMPARE(roster().Kranke[10].LeP, c.followUpLeP);
+    QCOMPARE(roster().Kranke[10].Anbehandelt, c.followUps);
+    QCOMPARE(roster().Kranke[20].LeP, c.firstTimerLeP);
+    QCOMPARE(roster().Kranke[20].Anbehandelt, c.firstTimerTreated);
+    QCOMPARE(Redrawn(), c.redrawn);
+    if (c.redrawn) {
+      QCOMPARE(Cell(form().sgKranke, 1, 10), QString::number(c.followUpLeP));
+      QCOMPARE(Cell(form().sgKranke, 1, 20), QString::number(c.firstTimerLeP));
       QCOMPARE(Cell(form().sgKranke, 4, 20),
-               firstTimerTreated ? QStringLiteral("X") : QStringLiteral("O"));
+               c.firstTimerTreated ? QStringLiteral("X") : QStringLiteral("O"));
     } else {
       // The window still shows the state from before the command.
       QCOMPARE(Cell(form().sgKranke, 1, 10), QStringLiteral("3"));
