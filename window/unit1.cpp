@@ -22,7 +22,6 @@ namespace {
 
 using platform::InputBox;
 using platform::IntToStr;
-using platform::RowCount;
 using platform::SetCell;
 using platform::SetLabelText;
 using platform::SetRowCount;
@@ -81,8 +80,9 @@ void TForm1::FormCreate() {
 void TForm1::RefreshDisplay() {
   const StatusReport report = StatusPass(roster_);
 
-  // 1. The healer tally, below the header row of sgPat.
-  for (int row = 1; row < RowCount(*sgPat); ++row) SetCell(*sgPat, 0, row, QString());
+  // 1. The healer tally, below the header row of sgPat. No healer of an earlier run stays:
+  // rows the tally no longer needs are dropped with their texts, and every row it shows is
+  // written whole.
   SetRowCount(*sgPat, static_cast<int>(report.tally.size()) + 1);
   for (int line = 1; line <= static_cast<int>(report.tally.size()); ++line) {
     const TCounter& counter = report.tally[line - 1];
@@ -118,6 +118,7 @@ void TForm1::btResetClick() {
 
 void TForm1::btNextTurnClick() {
   AdvanceDay(roster_, random_);
+  // The pass tallies before it marks: the second run lists the new markers in the tally.
   RefreshDisplay();
   RefreshDisplay();
 }
@@ -141,6 +142,7 @@ void TForm1::btEffectClick() {
   const std::int32_t amount = StrToInt(InputBox(
       QStringLiteral("LeP"), QStringLiteral("Bitte LeP-Zahl eingeben"), QStringLiteral("0")));
   AddLeP(roster_, n, amount);
+  // The pass tallies before it marks: the second run lists the new markers in the tally.
   RefreshDisplay();
   RefreshDisplay();
 }
@@ -148,6 +150,7 @@ void TForm1::btEffectClick() {
 void TForm1::btWunderClick() {
   const int n = SelectedPatient();
   SpecialHealing(roster_, n);
+  // The pass tallies before it marks: the second run lists the new markers in the tally.
   RefreshDisplay();
   RefreshDisplay();
 }
