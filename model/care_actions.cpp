@@ -7,9 +7,9 @@
 namespace pocken {
 namespace {
 
-bool HasMember(const Roster& roster, const std::string& h, bool anbehandelt) {
+bool HasMember(const Roster& roster, const std::string& healer, bool anbehandelt) {
   return std::any_of(roster.Kranke.begin(), roster.Kranke.end(), [&](const TKranker& patient) {
-    return patient.Behandelnder == h && patient.Anbehandelt == anbehandelt;
+    return patient.Behandelnder == healer && patient.Anbehandelt == anbehandelt;
   });
 }
 
@@ -17,15 +17,15 @@ void Heal(TKranker& patient, std::int32_t amount) {
   patient.LeP = AddCapped(patient.LeP, amount, kLePCeiling);
 }
 
-void TreatFollowUps(Roster& roster, const std::string& h, std::int32_t amount) {
+void TreatFollowUps(Roster& roster, const std::string& healer, std::int32_t amount) {
   for (TKranker& patient : roster.Kranke) {
-    if (patient.Behandelnder == h && patient.Anbehandelt) Heal(patient, amount);
+    if (patient.Behandelnder == healer && patient.Anbehandelt) Heal(patient, amount);
   }
 }
 
-void TreatFirstTimers(Roster& roster, const std::string& h, std::int32_t amount) {
+void TreatFirstTimers(Roster& roster, const std::string& healer, std::int32_t amount) {
   for (TKranker& patient : roster.Kranke) {
-    if (patient.Behandelnder == h && !patient.Anbehandelt) {
+    if (patient.Behandelnder == healer && !patient.Anbehandelt) {
       Heal(patient, amount);
       patient.Anbehandelt = true;
     }
@@ -38,12 +38,12 @@ void AssignHealer(Roster& roster, int n, const std::string& name) {
   roster.Kranke[n].Behandelnder = name;
 }
 
-bool Treat(Roster& roster, const std::string& h, const AmountSource& followUpAmount,
+bool Treat(Roster& roster, const std::string& healer, const AmountSource& followUpAmount,
            const AmountSource& firstTreatmentAmount) {
-  const bool hasFollowUps = HasMember(roster, h, true);
-  const bool hasFirstTimers = HasMember(roster, h, false);
-  if (hasFollowUps) TreatFollowUps(roster, h, followUpAmount());
-  if (hasFirstTimers) TreatFirstTimers(roster, h, firstTreatmentAmount());
+  const bool hasFollowUps = HasMember(roster, healer, true);
+  const bool hasFirstTimers = HasMember(roster, healer, false);
+  if (hasFollowUps) TreatFollowUps(roster, healer, followUpAmount());
+  if (hasFirstTimers) TreatFirstTimers(roster, healer, firstTreatmentAmount());
   return hasFollowUps || hasFirstTimers;
 }
 

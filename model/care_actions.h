@@ -14,10 +14,10 @@ using AmountSource = std::function<std::int32_t()>;
 // Gives patient n the name verbatim; an empty name makes it untended again.
 void AssignHealer(Roster& roster, int n, const std::string& name);
 
-// Treats every patient whose Behandelnder is exactly h: the follow-up group first, then
-// the first-treatment group. Returns whether h had any patient. If an amount source
-// throws, what was applied before stays.
-bool Treat(Roster& roster, const std::string& h, const AmountSource& followUpAmount,
+// Treats every patient whose Behandelnder is exactly healer: the follow-up group first,
+// then the first-treatment group. Returns whether healer had any patient. If an amount
+// source throws, what was applied before stays.
+bool Treat(Roster& roster, const std::string& healer, const AmountSource& followUpAmount,
            const AmountSource& firstTreatmentAmount);
 
 void AddLeP(Roster& roster, int n, std::int32_t amount);

@@ -130,8 +130,8 @@ void TForm1::btZuweisenClick() {
 }
 
 void TForm1::btBehandelnClick() {
-  const std::string h = HealerText();
-  if (!Treat(roster_, h, AskFollowUpAmount, AskFirstTreatmentAmount)) {
+  const std::string healer = HealerText();
+  if (!Treat(roster_, healer, AskFollowUpAmount, AskFirstTreatmentAmount)) {
     ShowMessage(QStringLiteral("Dieser Heiler hat keine Patienten"));
   }
   RefreshDisplay();
