@@ -28,6 +28,15 @@ constexpr std::array<const char*, 8> kCommandLine{"tharnel-pocken-simulator",
                                                   "-stylesheet",
                                                   "grey.qss"};
 
+// The platform that the environment names, or on Windows the system's own.
+QString ChosenPlatform() {
+#ifdef Q_OS_WIN
+  return QStringLiteral("windows");
+#else
+  return qEnvironmentVariable("QT_QPA_PLATFORM");
+#endif
+}
+
 class ApplicationTest : public QObject {
   Q_OBJECT
 
@@ -37,7 +46,7 @@ class ApplicationTest : public QObject {
  private slots:
   void qtOptionsChangeNothing() {
     QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    QCOMPARE(QGuiApplication::platformName(), ChosenPlatform());
     QVERIFY(QApplication::style()->name() != QLatin1String("windows"));
     QCOMPARE(qApp->styleSheet(), QString());
     QCOMPARE(QCoreApplication::arguments(), QStringList{kCommandLine[0]});

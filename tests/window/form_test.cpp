@@ -227,7 +227,10 @@ class FormTest : public QObject {
     QCOMPARE(font.families().value(0), QStringLiteral("MS Sans Serif"));
     QCOMPARE(font.pixelSize(), 11);
     QCOMPARE(font.styleHint(), QFont::SansSerif);
-    QVERIFY(QFontInfo(font).exactMatch() || !QFontInfo(font).family().isEmpty());
+    // Where "MS Sans Serif" is missing, the font resolved must still be one of the plain
+    // sans-serif fallbacks, not whatever font the system picks first.
+    const QString resolved = QFontInfo(font).family();
+    QVERIFY2(font.families().contains(resolved), qPrintable(resolved));
     QVERIFY(form().isWindow());
     QVERIFY(!(form().windowFlags() & Qt::FramelessWindowHint));
     QVERIFY(form().minimumSize() != form().maximumSize());  // resizable
