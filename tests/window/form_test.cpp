@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -217,6 +218,16 @@ class FormTest : public QObject {
   }
 
   void windowHasItsPlaceSizeColourAndFont() {
+#ifdef Q_OS_WIN
+    // wine on a display without a window manager draws a title bar but no side borders,
+    // and the window keeps the client width it got for the borders Windows would have.
+    if (!QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software\\Wine"), QSettings::NativeFormat)
+             .childGroups()
+             .isEmpty()) {
+      QEXPECT_FAIL("", "wine without a window manager keeps the width of Windows' borders",
+                   Continue);
+    }
+#endif
     QCOMPARE(form().frameGeometry(), QRect(261, 209, 1044, 540));
     QCOMPARE(form().palette().color(QPalette::Window), pocken::platform::Color3DLight());
 #ifndef Q_OS_WIN
@@ -1175,8 +1186,15 @@ class FormTest : public QObject {
     Click(form().btLoad);
     QCOMPARE(script.seen().size(), 1);
     const SeenDialog& report = script.seen().first();
-    QCOMPARE(report.text,
-             QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(SavePath()));
+    // The reason is the system's: Windows words it in the language and version at hand.
+    const QString start = QStringLiteral("Cannot open file \"%1\". ").arg(SavePath());
+#ifdef Q_OS_WIN
+    QVERIFY2(report.text.startsWith(start) && report.text.size() > start.size() + 1 &&
+                 report.text.endsWith(u'.'),
+             qPrintable(report.text));
+#else
+    QCOMPARE(report.text, start + QStringLiteral("No such file or directory."));
+#endif
     QCOMPARE(report.icon, QMessageBox::Critical);
     QCOMPARE(report.caption, kTitle);
     QCOMPARE(report.buttons, QStringList{"OK"});
