@@ -60,7 +60,10 @@ class ApplicationTest : public QObject {
 
   void theWindowIsNotMirrored() {
     pocken::TForm1& form = *program_.Form1;
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Shown and laid out is enough here: wine without a window manager may never report
+    // the window exposed.
+    QVERIFY(form.isVisible());
+    QCoreApplication::processEvents();
     QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
     QCOMPARE(form.sgKranke->visualItemRect(form.sgKranke->item(0, 0)).left(), 0);
     QVERIFY(form.sgKranke->geometry().left() < form.sgPat->geometry().left());
