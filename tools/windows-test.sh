@@ -34,17 +34,22 @@ scratch="$(mktemp -d)"
 export WINEPREFIX="$scratch/prefix" TMPDIR="$scratch" WINEDEBUG=-all
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 mkdir "$WINEPREFIX"
-# One server for all tests, and the prefix set up before them, so that parallel tests do not
-# race to create it.
-wineserver -p
-wine wineboot --init 2>/dev/null
 
 if [ "$preset" = windows-core ]; then
+  # One server for all tests, and the prefix set up before them, so that parallel tests do
+  # not race to create it.
+  wineserver -p
+  wine wineboot --init 2>/dev/null
   ctest --preset windows-core
   exit 0
 fi
 
-# One virtual display for the window tests and the installer's check.
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
-(cd build-windows && cpack -C Release)
-xvfb-run -a -s "-screen 0 1280x1024x24" tools/check-windows-packages.sh build-windows
+# The whole run on one virtual display, the prefix's set-up included: wine's desktop
+# process starts with it and must know the display, or later windows cannot be created.
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  set -euo pipefail
+  wineserver -p
+  wine wineboot --init 2>/dev/null
+  ctest --preset windows
+  (cd build-windows && cpack -C Release)
+  tools/check-windows-packages.sh build-windows'
