@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -218,16 +217,6 @@ class FormTest : public QObject {
   }
 
   void windowHasItsPlaceSizeColourAndFont() {
-#ifdef Q_OS_WIN
-    // wine on a display without a window manager draws a title bar but no side borders,
-    // and the window keeps the client width it got for the borders Windows would have.
-    if (!QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software\\Wine"), QSettings::NativeFormat)
-             .childGroups()
-             .isEmpty()) {
-      QEXPECT_FAIL("", "wine without a window manager keeps the width of Windows' borders",
-                   Continue);
-    }
-#endif
     QCOMPARE(form().frameGeometry(), QRect(261, 209, 1044, 540));
     QCOMPARE(form().palette().color(QPalette::Window), pocken::platform::Color3DLight());
 #ifndef Q_OS_WIN
