@@ -42,7 +42,7 @@ class InputFile {
 // refused; in a folder where no temporary can be made, a writable file is rewritten in
 // place.
 void ReplaceContents(const std::filesystem::path& file, std::string_view bytes,
-                 std::string_view shownPath);
+                     std::string_view shownPath);
 
 // Pushes what was written to file down to the disk; false with errno on failure. The
 // benchmarks' floor for a save.
