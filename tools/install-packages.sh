@@ -7,8 +7,11 @@ set -euo pipefail
 declare -A needs
 # fonts-liberation2: a sans-serif font with the narrow metrics of the window's design.
 needs[program]="cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation2"
+# dpkg-dev and file: dpkg-shlibdeps, which finds the Debian package's dependencies.
+needs[deb]="${needs[program]} dpkg-dev file"
 needs[default]="${needs[program]} libgtest-dev desktop-file-utils appstream"
 needs[sanitize]="${needs[default]}"
+needs[format]="clang-format git"
 needs[fuzz]="cmake make clang libclang-rt-14-dev"
 needs[bench]="${needs[program]} libbenchmark-dev"
 needs[windows-core]="cmake make g++-mingw-w64-x86-64-posix googletest wine wine64"
