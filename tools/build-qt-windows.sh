@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds Qt 6 for 64-bit Windows (static, release: Core, Gui, Widgets, Test and the windows
 # platform plugin) from Debian's own qt6-base sources, with the host's moc, rcc and uic, and
-# installs it into a cache folder outside the checkout. Prints that folder on the last line
-# of its output. A folder that holds a finished build is reused as it is; delete it to
-# build afresh.
+# installs it into a cache folder outside the checkout. Prints that folder, and only that,
+# on its standard output; the build's progress goes to standard error. A folder that holds
+# a finished build is reused as it is; delete it to build afresh.
 set -euo pipefail
+exec 3>&1 1>&2
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 "$root/tools/install-packages.sh" qt-windows
@@ -31,7 +32,7 @@ cache="${XDG_CACHE_HOME:-$HOME/.cache}/tharnel-pocken-simulator"
 prefix="$cache/qt-$version-mingw-w64-static-$options_id"
 
 if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
+  echo "$prefix" >&3
   exit 0
 fi
 
@@ -83,4 +84,4 @@ done
 cd /
 rm -rf "$work"
 touch "$prefix/.complete"
-echo "$prefix"
+echo "$prefix" >&3

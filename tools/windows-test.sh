@@ -21,7 +21,7 @@ esac
 
 tools/install-packages.sh "$preset"
 if [ "$preset" = windows ]; then
-  POCKEN_QT_WINDOWS="$(tools/build-qt-windows.sh | tail -n 1)"
+  POCKEN_QT_WINDOWS="$(tools/build-qt-windows.sh)"
   POCKEN_QT_HOST_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
   export POCKEN_QT_WINDOWS POCKEN_QT_HOST_CMAKE_DIR
 fi
