@@ -11,8 +11,17 @@
 namespace pocken {
 namespace {
 
+using Names = std::array<std::string_view, kPatientCount>;
+
+// The Behandelnder texts of patients 1 to 137, as views of the roster's.
+Names NamesOf(const Roster& roster) {
+  Names names;
+  for (int n = 1; n <= kPatientCount; ++n) names[n - 1] = roster.Kranke[n].Behandelnder;
+  return names;
+}
+
 // The tally of the given values of patients 1 to 137.
-std::vector<TCounter> Tally(const std::array<std::string_view, kPatientCount>& values) {
+std::vector<TCounter> Tally(const Names& values) {
   // The trailing blank entry soaks up the untended patients and is never shown.
   std::vector<TCounter> list{TCounter{}};
   for (const std::string_view value : values) {
@@ -53,9 +62,7 @@ void Mark(Roster& roster, Keep keep) {
 }  // namespace
 
 std::vector<TCounter> HealerTally(const Roster& roster) {
-  std::array<std::string_view, kPatientCount> values;
-  for (int n = 1; n <= kPatientCount; ++n) values[n - 1] = roster.Kranke[n].Behandelnder;
-  return Tally(values);
+  return Tally(NamesOf(roster));
 }
 
 void ApplyStatusMarks(Roster& roster) {
@@ -90,17 +97,13 @@ std::int32_t LastDayCount(const Roster& roster) {
 
 StatusReport StatusPass(Roster& roster) {
   StatusReport report;
-  // The tally counts the names as they were before the marks: a marked patient by the name
-  // its mark replaced, which the report keeps.
-  std::array<std::string_view, kPatientCount> before;
-  std::array<bool, kPatientCount> marked{};
+  // The tally counts the names as they were before the marks: a marked patient (marked once
+  // at most, as healed and dead exclude each other) by the name its mark replaced, which the
+  // report keeps in place of the roster's text.
+  Names before = NamesOf(roster);
   Mark(roster, [&](int n, std::string&& replaced) {
-    marked[n - 1] = true;
     before[n - 1] = report.replacedNames.emplace_front(std::move(replaced));
   });
-  for (int n = 1; n <= kPatientCount; ++n) {
-    if (!marked[n - 1]) before[n - 1] = roster.Kranke[n].Behandelnder;
-  }
   report.tally = Tally(before);
   report.patientRows = PatientRows(roster);
   report.GeheiltZahl = roster.GeheiltZahl;
