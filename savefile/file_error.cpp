@@ -24,6 +24,7 @@ void FailFile(FileStep step, std::string_view shownPath, std::string reason) {
                              reason.back() == '\n' || reason.back() == '.')) {
     reason.pop_back();
   }
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of operator+.
   std::string message = Action(step);
   message += " \"";
   message += shownPath;

@@ -29,6 +29,7 @@ constexpr const char* kNotRegular = "Not a regular file";
 // A name beside the target that no other save picks, for a temporary file.
 fs::path FreshName(const fs::path& target) {
   static std::random_device entropy;
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of operator+.
   std::string suffix = ".";
   suffix += std::to_string(entropy());
   suffix += std::to_string(entropy());
