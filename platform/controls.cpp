@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
 #include <utility>
 
 #include <QAbstractButton>
@@ -14,13 +13,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWindow>
 
 #include "platform/dialogs.h"
+#include "platform/string_grid.h"
 
 namespace pocken::platform {
 namespace {
@@ -38,143 +37,6 @@ void FillRows(QTableWidget& grid, int firstRow) {
     }
   }
 }
-
-// A display grid whose marked block grows from the current cell, as in a spreadsheet: a drag,
-// a Shift+click and Shift with a movement key move only the block's other corner, so the
-// current cell (the one a command acts on) stays where the block began. Qt's own views move
-// the current cell along with that corner. Typing does nothing: Qt's views would jump to the
-// row whose text begins with what was typed.
-class StringGrid final : public QTableWidget {
- public:
-  using QTableWidget::QTableWidget;
-
-  void keyboardSearch(const QString&) override {}
-
- protected:
-  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
-    QTableWidget::currentChanged(current, previous);
-    corner_ = current;
-  }
-
-  void mousePressEvent(QMouseEvent* event) override {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    dragging_ = event->button() == Qt::LeftButton && index.isValid();
-    extendedByPress_ =
-        dragging_ && (event->modifiers() & Qt::ShiftModifier) && currentIndex().isValid();
-    if (extendedByPress_) {
-      MarkBlockTo(index);
-    } else {
-      QTableWidget::mousePressEvent(event);
-    }
-  }
-
-  void mouseMoveEvent(QMouseEvent* event) override {
-    if (!(event->buttons() & Qt::LeftButton)) {
-      QTableWidget::mouseMoveEvent(event);
-      return;
-    }
-    if (!dragging_) return;  // a drag begun outside the cells marks nothing
-    const QPoint pos = event->position().toPoint();
-    setState(DragSelectingState);
-    MarkBlockTo(CellNearest(pos));
-    const int margin = autoScrollMargin();
-    if (!viewport()->rect().adjusted(margin, margin, -margin, -margin).contains(pos)) {
-      startAutoScroll();
-    }
-  }
-
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    dragging_ = false;
-    stopAutoScroll();
-    if (extendedByPress_) {
-      extendedByPress_ = false;
-      setState(NoState);
-      return;
-    }
-    QTableWidget::mouseReleaseEvent(event);
-  }
-
-  void keyPressEvent(QKeyEvent* event) override {
-    if ((event->modifiers() & Qt::ShiftModifier) && currentIndex().isValid()) {
-      const QModelIndex from = corner_.isValid() ? QModelIndex(corner_) : currentIndex();
-      if (const std::optional<QModelIndex> corner = Moved(from, *event)) {
-        MarkBlockTo(*corner);
-        scrollTo(*corner);
-        return;
-      }
-    }
-    QTableWidget::keyPressEvent(event);
-  }
-
- private:
-  // Marks the block between the current cell and corner, which becomes its other corner.
-  void MarkBlockTo(const QModelIndex& corner) {
-    const QModelIndex current = currentIndex();
-    if (!corner.isValid() || !current.isValid()) return;
-    corner_ = corner;
-    const QModelIndex topLeft = model()->index(std::min(current.row(), corner.row()),
-                                               std::min(current.column(), corner.column()));
-    const QModelIndex bottomRight = model()->index(std::max(current.row(), corner.row()),
-                                                   std::max(current.column(), corner.column()));
-    selectionModel()->select(QItemSelection(topLeft, bottomRight),
-                             QItemSelectionModel::ClearAndSelect);
-  }
-
-  // The cell under pos, or the nearest one when pos lies beside or past the cells.
-  QModelIndex CellNearest(QPoint pos) const {
-    const QRect area = viewport()->rect();
-    pos = {std::clamp(pos.x(), area.left(), area.right()),
-           std::clamp(pos.y(), area.top(), area.bottom())};
-    const int row = rowAt(pos.y());
-    const int col = columnAt(pos.x());
-    return model()->index(row >= 0 ? row : rowCount() - 1, col >= 0 ? col : columnCount() - 1);
-  }
-
-  // Where a movement key takes a cell, as it takes the current cell without Shift; nothing
-  // for other keys.
-  std::optional<QModelIndex> Moved(const QModelIndex& from, const QKeyEvent& event) const {
-    const bool control = event.modifiers() & Qt::ControlModifier;
-    const int page = std::max(viewport()->height() / std::max(rowHeight(from.row()), 1), 1);
-    int row = from.row();
-    int col = from.column();
-    switch (event.key()) {
-      case Qt::Key_Up:
-        --row;
-        break;
-      case Qt::Key_Down:
-        ++row;
-        break;
-      case Qt::Key_Left:
-        --col;
-        break;
-      case Qt::Key_Right:
-        ++col;
-        break;
-      case Qt::Key_PageUp:
-        row -= page;
-        break;
-      case Qt::Key_PageDown:
-        row += page;
-        break;
-      case Qt::Key_Home:
-        col = 0;
-        if (control) row = 0;
-        break;
-      case Qt::Key_End:
-        col = columnCount() - 1;
-        if (control) row = rowCount() - 1;
-        break;
-      default:
-        return std::nullopt;
-    }
-    return model()->index(std::clamp(row, 0, rowCount() - 1),
-                          std::clamp(col, 0, columnCount() - 1));
-  }
-
-  QPersistentModelIndex corner_;  // the block's other corner; the current cell when none
-  bool dragging_ = false;
-  bool extendedByPress_ = false;
-};
 
 void FixSections(QHeaderView& header, int size) {
   header.setMinimumSectionSize(1);

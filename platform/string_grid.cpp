@@ -1,0 +1,127 @@
+#include "platform/string_grid.h"
+
+#include <algorithm>
+
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace pocken::platform {
+
+void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableWidget::currentChanged(current, previous);
+  corner_ = current;
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  dragging_ = event->button() == Qt::LeftButton && index.isValid();
+  extendedByPress_ =
+      dragging_ && (event->modifiers() & Qt::ShiftModifier) && currentIndex().isValid();
+  if (extendedByPress_) {
+    MarkBlockTo(index);
+  } else {
+    QTableWidget::mousePressEvent(event);
+  }
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) {
+    QTableWidget::mouseMoveEvent(event);
+    return;
+  }
+  if (!dragging_) return;  // a drag begun outside the cells marks nothing
+  const QPoint pos = event->position().toPoint();
+  setState(DragSelectingState);
+  MarkBlockTo(CellNearest(pos));
+  const int margin = autoScrollMargin();
+  if (!viewport()->rect().adjusted(margin, margin, -margin, -margin).contains(pos)) {
+    startAutoScroll();
+  }
+}
+
+void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
+  dragging_ = false;
+  stopAutoScroll();
+  if (extendedByPress_) {
+    extendedByPress_ = false;
+    setState(NoState);
+    return;
+  }
+  QTableWidget::mouseReleaseEvent(event);
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+  if ((event->modifiers() & Qt::ShiftModifier) && currentIndex().isValid()) {
+    const QModelIndex from = corner_.isValid() ? QModelIndex(corner_) : currentIndex();
+    if (const std::optional<QModelIndex> corner = Moved(from, *event)) {
+      MarkBlockTo(*corner);
+      scrollTo(*corner);
+      return;
+    }
+  }
+  QTableWidget::keyPressEvent(event);
+}
+
+void StringGrid::MarkBlockTo(const QModelIndex& corner) {
+  const QModelIndex current = currentIndex();
+  if (!corner.isValid() || !current.isValid()) return;
+  corner_ = corner;
+  const QModelIndex topLeft = model()->index(std::min(current.row(), corner.row()),
+                                             std::min(current.column(), corner.column()));
+  const QModelIndex bottomRight = model()->index(std::max(current.row(), corner.row()),
+                                                 std::max(current.column(), corner.column()));
+  selectionModel()->select(QItemSelection(topLeft, bottomRight),
+                           QItemSelectionModel::ClearAndSelect);
+}
+
+QModelIndex StringGrid::CellNearest(QPoint pos) const {
+  const QRect area = viewport()->rect();
+  pos = {std::clamp(pos.x(), area.left(), area.right()),
+         std::clamp(pos.y(), area.top(), area.bottom())};
+  const int row = rowAt(pos.y());
+  const int col = columnAt(pos.x());
+  return model()->index(row >= 0 ? row : rowCount() - 1, col >= 0 ? col : columnCount() - 1);
+}
+
+std::optional<QModelIndex> StringGrid::Moved(const QModelIndex& from,
+                                             const QKeyEvent& event) const {
+  const bool control = event.modifiers() & Qt::ControlModifier;
+  const int page = std::max(viewport()->height() / std::max(rowHeight(from.row()), 1), 1);
+  int row = from.row();
+  int col = from.column();
+  switch (event.key()) {
+    case Qt::Key_Up:
+      --row;
+      break;
+    case Qt::Key_Down:
+      ++row;
+      break;
+    case Qt::Key_Left:
+      --col;
+      break;
+    case Qt::Key_Right:
+      ++col;
+      break;
+    case Qt::Key_PageUp:
+      row -= page;
+      break;
+    case Qt::Key_PageDown:
+      row += page;
+      break;
+    case Qt::Key_Home:
+      col = 0;
+      if (control) row = 0;
+      break;
+    case Qt::Key_End:
+      col = columnCount() - 1;
+      if (control) row = rowCount() - 1;
+      break;
+    default:
+      return std::nullopt;
+  }
+  return model()->index(std::clamp(row, 0, rowCount() - 1), std::clamp(col, 0, columnCount() - 1));
+}
+
+}  // namespace pocken::platform
