@@ -12,6 +12,7 @@
 #include "model/disease_course.h"
 #include "savefile/save_file.h"
 #include "savefile/save_format.h"
+#include "tests/support/error_of.h"
 #include "tests/support/files.h"
 #include "tests/support/sample_roster.h"
 #include "tests/support/scripted_random.h"
@@ -79,12 +80,7 @@ class DamagedFileTest : public ::testing::Test {
   // and returns the error.
   std::string LoadError() {
     const Roster before = live;
-    std::string message = "(loaded)";
-    try {
-      LoadRoster(live);
-    } catch (const SaveFileError& error) {
-      message = error.what();
-    }
+    const std::string message = testing::ErrorOf([&] { LoadRoster(live); }, "(loaded)");
     EXPECT_EQ(live, before) << "a rejected file changed the roster";
     return message;
   }

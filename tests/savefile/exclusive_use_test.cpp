@@ -17,6 +17,7 @@
 #include "savefile/native_file.h"
 #include "savefile/save_file.h"
 #include "savefile/save_format.h"
+#include "tests/support/error_of.h"
 #include "tests/support/files.h"
 #include "tests/support/sample_roster.h"
 #include "tests/support/temporary_directory.h"
@@ -28,8 +29,8 @@ namespace fs = std::filesystem;
 
 class ExclusiveUseTest : public ::testing::Test {
  protected:
-  ExclusiveUseTest() : previous(EncodeRoster(testing::SampleRoster("-alt"))) {
-    testing::WriteFile(kSaveFileName, previous);
+  ExclusiveUseTest() {
+    testing::WriteFile(kSaveFileName, EncodeRoster(testing::SampleRoster("-alt")));
   }
 
   std::string Start(const char* action) const {
@@ -37,7 +38,6 @@ class ExclusiveUseTest : public ::testing::Test {
   }
 
   testing::TemporaryDirectory directory;
-  const std::string previous;
 };
 
 // The other program, started beside the test and holding the file until it is released.
@@ -71,22 +71,14 @@ TEST_F(ExclusiveUseTest, WhileAnotherProgramHoldsTheFileSaveAndLoadFailAndChange
 
   Roster roster = testing::SampleRoster();
   const Roster before = roster;
-  try {
-    LoadRoster(roster);
-    ADD_FAILURE() << "loaded";
-  } catch (const SaveFileError& error) {
-    EXPECT_EQ(std::string(error.what()).substr(0, Start("Cannot open file").size()),
-              Start("Cannot open file"));
-  }
+  const std::string opening = Start("Cannot open file");
+  EXPECT_EQ(testing::ErrorOf([&] { LoadRoster(roster); }, "loaded").substr(0, opening.size()),
+            opening);
   EXPECT_EQ(roster, before);
 
-  try {
-    SaveRoster(roster);
-    ADD_FAILURE() << "saved";
-  } catch (const SaveFileError& error) {
-    EXPECT_EQ(std::string(error.what()).substr(0, Start("Cannot create file").size()),
-              Start("Cannot create file"));
-  }
+  const std::string creating = Start("Cannot create file");
+  EXPECT_EQ(testing::ErrorOf([&] { SaveRoster(roster); }, "saved").substr(0, creating.size()),
+            creating);
   EXPECT_EQ(testing::EntriesOf("."), (std::set<std::string>{"Test.sav", "held"}));
 }
 

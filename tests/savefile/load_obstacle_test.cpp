@@ -15,6 +15,7 @@
 #include "savefile/save_file.h"
 #include "savefile/save_format.h"
 #include "tests/support/child_process.h"
+#include "tests/support/error_of.h"
 #include "tests/support/files.h"
 #include "tests/support/sample_roster.h"
 #include "tests/support/temporary_directory.h"
@@ -43,12 +44,7 @@ TEST_P(LoadObstacleTest, IsRefusedAtOnceAndTheRosterStaysAsItWas) {
   ChildProcess child([](std::string& report) {
     const Roster before = testing::SampleRoster();
     Roster roster = before;
-    try {
-      LoadRoster(roster);
-      report = "loaded";
-    } catch (const SaveFileError& error) {
-      report = error.what();
-    }
+    report = testing::ErrorOf([&] { LoadRoster(roster); }, "loaded");
     if (!(roster == before)) report += " (and the roster changed)";
     return 0;
   });

@@ -7,6 +7,7 @@
 #include "model/disease_course.h"
 #include "model/status_pass.h"
 #include "savefile/save_format.h"
+#include "tests/support/error_of.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/temporary_directory.h"
@@ -79,12 +80,8 @@ TEST_F(SaveFileTest, SaveReplacesALongerFileWhole) {
 
 TEST_F(SaveFileTest, LoadWithoutAFileNamesThePathAndTheReason) {
   const Roster before = roster;
-  try {
-    LoadRoster(roster);
-    FAIL() << "loaded";
-  } catch (const SaveFileError& error) {
-    ExpectFileError(error.what(), "Cannot open file", "No such file or directory");
-  }
+  ExpectFileError(testing::ErrorOf([&] { LoadRoster(roster); }, "loaded"), "Cannot open file",
+                  "No such file or directory");
   EXPECT_EQ(roster, before);
 }
 
@@ -95,24 +92,16 @@ TEST_F(SaveFileTest, ADamagedFileLeavesTheRosterAlone) {
   bytes[bytes.size() - 9] = 7;  // the last Anbehandelt byte
   testing::WriteFile("Test.sav", bytes);
   const Roster before = roster;
-  try {
-    LoadRoster(roster);
-    FAIL() << "loaded";
-  } catch (const SaveFileError& error) {
-    EXPECT_EQ(error.what(), "Invalid save file \"" + SavePath() +
-                                "\": the Anbehandelt byte of patient 137 is 7, not 0 or 1");
-  }
+  EXPECT_EQ(testing::ErrorOf([&] { LoadRoster(roster); }, "loaded"),
+            "Invalid save file \"" + SavePath() +
+                "\": the Anbehandelt byte of patient 137 is 7, not 0 or 1");
   EXPECT_EQ(roster, before);
 }
 
 TEST_F(SaveFileTest, SaveOverADirectoryFailsAndLeavesNothingBehind) {
   fs::create_directory("Test.sav");
-  try {
-    SaveRoster(roster);
-    FAIL() << "saved";
-  } catch (const SaveFileError& error) {
-    ExpectFileError(error.what(), "Cannot create file", "Is a directory");
-  }
+  ExpectFileError(testing::ErrorOf([&] { SaveRoster(roster); }, "saved"), "Cannot create file",
+                  "Is a directory");
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
   EXPECT_TRUE(fs::is_empty("Test.sav"));
 }
@@ -131,12 +120,7 @@ TEST_F(SaveFileTest, AFolderNameOutsideTheCodePageSavesLoadsAndIsShownWhole) {
   fs::remove("Test.sav");
   const std::u8string path = (directory.path() / folder / "Test.sav").u8string();
   const std::string start = "Cannot open file \"" + std::string(path.begin(), path.end()) + "\". ";
-  try {
-    LoadRoster(loaded);
-    FAIL() << "loaded";
-  } catch (const SaveFileError& error) {
-    EXPECT_EQ(std::string(error.what()).substr(0, start.size()), start);
-  }
+  EXPECT_EQ(testing::ErrorOf([&] { LoadRoster(loaded); }, "loaded").substr(0, start.size()), start);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "savefile/save_file.h"
 #include "savefile/save_format.h"
 #include "tests/support/child_process.h"
+#include "tests/support/error_of.h"
 #include "tests/support/files.h"
 #include "tests/support/sample_roster.h"
 #include "tests/support/temporary_directory.h"
@@ -95,11 +96,7 @@ TEST_P(SaveObstacleTest, SavesOrRefusesAsAPlainRewriteWould) {
     PrepareSaving();
     if (obstacle.unprivileged) ChildProcess::DropToUnprivilegedUser();
     obstacle.setUp();
-    try {
-      SaveRoster(Saved());
-    } catch (const SaveFileError& error) {
-      report = error.what();
-    }
+    report = testing::ErrorOf([&] { SaveRoster(Saved()); }, "");
     return 0;
   });
   const ChildProcess::Outcome outcome = child.Wait();
@@ -243,12 +240,7 @@ TEST_F(WorkingFolderTest, ADeletedFolderGivesTheCreateErrorWithTheBareName) {
     fs::create_directory("gone");
     fs::current_path("gone");
     fs::remove("../gone");
-    try {
-      SaveRoster(Saved());
-      report = "saved";
-    } catch (const SaveFileError& error) {
-      report = error.what();
-    }
+    report = testing::ErrorOf([&] { SaveRoster(Saved()); }, "saved");
     return 0;
   });
   const ChildProcess::Outcome outcome = child.Wait();
@@ -300,12 +292,7 @@ class SizeLimitTest : public ::testing::TestWithParam<SizeLimit> {
       if (prepared) PrepareSaving();
       const rlimit limit{GetParam().limit, GetParam().limit};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
-      try {
-        SaveRoster(GetParam().roster);
-        report = "saved beyond the limit";
-      } catch (const SaveFileError& error) {
-        report = error.what();
-      }
+      report = testing::ErrorOf([&] { SaveRoster(GetParam().roster); }, "saved beyond the limit");
       return 0;
     });
     return child.Wait();
