@@ -7,14 +7,20 @@
 
 namespace pocken {
 
-std::unique_ptr<Program> StartProgram(int argc, char** argv) {
+std::unique_ptr<QApplication> StartApplication(int argc, char** argv) {
   PrepareSaving();
-  auto program = std::make_unique<Program>();
-  program->application = platform::CreateApplication(argc, argv);
-  if (!program->application) return nullptr;
+  std::unique_ptr<QApplication> application = platform::CreateApplication(argc, argv);
+  if (!application) return nullptr;
   platform::SetApplicationTitle(QString::fromLatin1(kProgramTitle));
   // Lets Wayland desktops match the window to its launcher and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(POCKEN_APP_ID));
+  return application;
+}
+
+std::unique_ptr<Program> StartProgram(int argc, char** argv) {
+  auto program = std::make_unique<Program>();
+  program->application = StartApplication(argc, argv);
+  if (!program->application) return nullptr;
   program->Form1 = std::make_unique<TForm1>(program->roster, program->random);
   program->Form1->show();
   return program;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The program's start, shared by main and the start-up probe so that both start alike.
+// The program's start, shared by main, the probes and the window tests so that all start alike.
 
 #include <memory>
 
@@ -21,8 +21,11 @@ struct Program {
   std::unique_ptr<TForm1> Form1;
 };
 
-// Sets the process up for saving, creates the application with its title and Form1, and
-// shows the window. Returns nothing when no window can be shown (the reason is on stderr).
+// Sets the process up for saving and creates the application with the program's title.
+// Returns nothing when no window can be shown (the reason is on stderr).
+std::unique_ptr<QApplication> StartApplication(int argc, char** argv);
+
+// StartApplication, then Form1, shown.
 std::unique_ptr<Program> StartProgram(int argc, char** argv);
 
 }  // namespace pocken

@@ -3,6 +3,7 @@
 // waits in them.
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,10 +23,10 @@
 #include <QTest>
 
 #include "model/roster.h"
-#include "platform/application.h"
 #include "platform/controls.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/scripted_random.h"
+#include "window/program.h"
 #include "window/unit1.h"
 
 using pocken::Roster;
@@ -150,12 +151,6 @@ class FormTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    // What main does besides creating the application and the window.
-    pocken::platform::SetApplicationTitle(kTitle);
-    pocken::platform::KeepSystemMessagesEnglish();
-  }
-
   void init() {
     directory_ = std::make_unique<QTemporaryDir>();
     QVERIFY(directory_->isValid());
@@ -1316,5 +1311,12 @@ class FormTest : public QObject {
   }
 };
 
-QTEST_MAIN(FormTest)
+// The application as the program creates it; each test makes a window of its own.
+int main(int argc, char** argv) {
+  const std::unique_ptr<QApplication> application = pocken::StartApplication(argc, argv);
+  if (!application) return EXIT_FAILURE;
+  FormTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
 #include "form_test.moc"
