@@ -24,14 +24,14 @@ using namespace pocken;
 namespace fs = std::filesystem;
 
 // Walks through every possible draw in turn, so a reset fills each cohort's whole range.
-testing::ScriptedRandom CountingRandom() {
-  return testing::ScriptedRandom([draws = std::uint32_t{0}](std::int32_t n) mutable {
+test_support::ScriptedRandom CountingRandom() {
+  return test_support::ScriptedRandom([draws = std::uint32_t{0}](std::int32_t n) mutable {
     return static_cast<std::int32_t>(draws++ % static_cast<std::uint32_t>(n));
   });
 }
 
 Roster ResetRoster() {
-  testing::ScriptedRandom random = CountingRandom();
+  test_support::ScriptedRandom random = CountingRandom();
   Roster roster;
   ResetOutbreak(roster, random);
   return roster;
@@ -39,7 +39,7 @@ Roster ResetRoster() {
 
 // Two weeks of an outbreak: healers, treated patients and both status markers.
 Roster RunningRoster() {
-  testing::ScriptedRandom random = CountingRandom();
+  test_support::ScriptedRandom random = CountingRandom();
   Roster roster;
   ResetOutbreak(roster, random);
   for (int n = 1; n <= kPatientCount; n += 3) {

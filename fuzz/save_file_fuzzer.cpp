@@ -27,7 +27,7 @@ using namespace pocken;
 
 // A load usually lands on a running outbreak, not on the all-zero start.
 Roster RunningOutbreak() {
-  testing::ScriptedRandom random(&testing::ScriptedRandom::Highest);
+  test_support::ScriptedRandom random(&test_support::ScriptedRandom::Highest);
   Roster roster;
   ResetOutbreak(roster, random);
   AssignHealer(roster, 1, "Tamberic");
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // What the program does next with a loaded roster: the status pass, and the next day.
   // Always the highest draw, so that a crashing input replays exactly.
-  testing::ScriptedRandom random(&testing::ScriptedRandom::Highest);
+  test_support::ScriptedRandom random(&test_support::ScriptedRandom::Highest);
   StatusPass(live);
   AdvanceDay(live, random);
   StatusPass(live);

@@ -11,7 +11,7 @@
 namespace pocken {
 namespace {
 
-using testing::ScriptedRandom;
+using test_support::ScriptedRandom;
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();

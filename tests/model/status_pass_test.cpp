@@ -129,7 +129,7 @@ TEST(StatusPassTest, TallyIsTakenBeforeTheMarks) {
 
 TEST(StatusPassTest, RightAfterAReset) {
   Roster roster;
-  testing::ScriptedRandom random(&testing::ScriptedRandom::Highest);
+  test_support::ScriptedRandom random(&test_support::ScriptedRandom::Highest);
   ResetOutbreak(roster, random);
   const StatusReport report = StatusPass(roster);
   EXPECT_TRUE(report.tally.empty());

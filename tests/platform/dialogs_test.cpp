@@ -23,8 +23,8 @@
 #include "tests/support/full_stop_cases.h"
 
 using namespace pocken::platform;
-using pocken::testing::DialogScript;
-using pocken::testing::SeenDialog;
+using pocken::test_support::DialogScript;
+using pocken::test_support::SeenDialog;
 
 namespace {
 
@@ -44,7 +44,7 @@ class PlatformDialogsTest : public QObject {
 
   void inputBoxShowsCaptionPromptAndSelectedDefault() {
     DialogScript script;
-    script.Then(pocken::testing::Parse(QStringLiteral("enter")));
+    script.Then(pocken::test_support::Parse(QStringLiteral("enter")));
     const QString answer =
         InputBox(QStringLiteral("Erstheilung"), QStringLiteral("Wie viele?"), QStringLiteral("0"));
     QCOMPARE(answer, QStringLiteral("0"));
@@ -79,7 +79,7 @@ class PlatformDialogsTest : public QObject {
     QFETCH(QString, defaultText);
     QFETCH(QString, expected);
     DialogScript script;
-    script.Then(pocken::testing::Parse(action));
+    script.Then(pocken::test_support::Parse(action));
     QCOMPARE(
         InputBox(QStringLiteral("LeP"), QStringLiteral("Bitte LeP-Zahl eingeben"), defaultText),
         expected);
@@ -101,11 +101,12 @@ class PlatformDialogsTest : public QObject {
     QFETCH(QString, action);
     QFETCH(bool, accepted);
     DialogScript script;
-    script.Then(pocken::testing::Before(
+    script.Then(pocken::test_support::Before(
         [](QWidget& dialog) {
-          pocken::testing::TypeText(pocken::testing::EditOf(dialog), QStringLiteral("neu"));
+          pocken::test_support::TypeText(pocken::test_support::EditOf(dialog),
+                                         QStringLiteral("neu"));
         },
-        pocken::testing::Parse(action)));
+        pocken::test_support::Parse(action)));
     const QString answer =
         InputBox(QStringLiteral("c"), QStringLiteral("p"), QStringLiteral("alt"));
     QCOMPARE(answer, accepted ? QStringLiteral("neu") : QStringLiteral("alt"));
@@ -113,7 +114,8 @@ class PlatformDialogsTest : public QObject {
 
   void inputBoxHoldsAtMost255Characters() {
     DialogScript script;
-    script.Then(pocken::testing::TypeThenPress(QString(300, QLatin1Char('7')), Qt::Key_Return));
+    script.Then(
+        pocken::test_support::TypeThenPress(QString(300, QLatin1Char('7')), Qt::Key_Return));
     const QString answer = InputBox(QStringLiteral("c"), QStringLiteral("p"), QString());
     QCOMPARE(answer, QString(255, QLatin1Char('7')));
   }
@@ -134,7 +136,7 @@ class PlatformDialogsTest : public QObject {
       promptWidth = label->width();
       lineHeight = label->fontMetrics().height();
       dialogWidth = dialog.width();
-      pocken::testing::Press(Qt::Key_Escape)(dialog, seen);
+      pocken::test_support::Press(Qt::Key_Escape)(dialog, seen);
     });
     InputBox(QStringLiteral("Weiterbehandlung"), prompt, QString());
     QCOMPARE(script.seen().size(), 1);
@@ -156,7 +158,7 @@ class PlatformDialogsTest : public QObject {
   void messageDialogHasNoIconOneOkAndTheTitle() {
     QFETCH(QString, action);
     DialogScript script;
-    script.Then(pocken::testing::Parse(action));
+    script.Then(pocken::test_support::Parse(action));
     ShowMessage(QStringLiteral("Dieser Heiler hat keine Patienten"));
     QCOMPARE(script.seen().size(), 1);
     QCOMPARE(script.unexpected(), 0);
@@ -174,7 +176,7 @@ class PlatformDialogsTest : public QObject {
   void errorReportAddsTheFullStopByItsRule_data() {
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QString>("shown");
-    for (const pocken::testing::FullStopCase& c : pocken::testing::kFullStopCases) {
+    for (const pocken::test_support::FullStopCase& c : pocken::test_support::kFullStopCases) {
       QTest::newRow(c.name) << QByteArray(c.message) << QString::fromUtf8(c.shown);
     }
   }
@@ -183,7 +185,7 @@ class PlatformDialogsTest : public QObject {
     QFETCH(QByteArray, message);
     QFETCH(QString, shown);
     DialogScript script;
-    script.Then(pocken::testing::Parse(QStringLiteral("enter")));
+    script.Then(pocken::test_support::Parse(QStringLiteral("enter")));
     ShowException(std::runtime_error(message.toStdString()));
     QCOMPARE(script.seen().size(), 1);
     const SeenDialog& seen = script.seen().first();
@@ -196,7 +198,7 @@ class PlatformDialogsTest : public QObject {
 
   void errorReportClosesWithEsc() {
     DialogScript script;
-    script.Then(pocken::testing::Parse(QStringLiteral("esc")));
+    script.Then(pocken::test_support::Parse(QStringLiteral("esc")));
     ShowException(std::runtime_error("x"));
     QCOMPARE(script.seen().size(), 1);
     QCOMPARE(script.unexpected(), 0);
@@ -205,7 +207,7 @@ class PlatformDialogsTest : public QObject {
   void aFailingCommandEndsWhereItFailedAndIsReportedOnce() {
     QStringList steps;
     DialogScript script;
-    script.Then(pocken::testing::Parse(QStringLiteral("enter")));
+    script.Then(pocken::test_support::Parse(QStringLiteral("enter")));
     RunCommand([&] {
       steps << QStringLiteral("before");
       StrToInt(QStringLiteral("zwölf"));
@@ -238,7 +240,7 @@ class PlatformDialogsTest : public QObject {
 
     fail = true;
     DialogScript script;
-    script.Then(pocken::testing::Parse(QStringLiteral("enter")));
+    script.Then(pocken::test_support::Parse(QStringLiteral("enter")));
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(runs, 2);
     QCOMPARE(script.seen().size(), 1);

@@ -15,8 +15,8 @@
 namespace pocken::platform {
 namespace {
 
-using pocken::testing::FullStopCase;
-using pocken::testing::kFullStopCases;
+using pocken::test_support::FullStopCase;
+using pocken::test_support::kFullStopCases;
 
 struct Accepted {
   const char* name;

@@ -20,13 +20,13 @@ constexpr int kRounds = 300;
 
 // Two rosters of very different sizes, so that a torn file cannot pass for either.
 const Roster& Small() {
-  static const Roster roster = testing::SampleRoster();
+  static const Roster roster = test_support::SampleRoster();
   return roster;
 }
 
 const Roster& Large() {
   static const Roster roster = [] {
-    Roster large = testing::SampleRoster();
+    Roster large = test_support::SampleRoster();
     for (TKranker& patient : large.Kranke) patient.Behandelnder.assign(400, 'W');
     return large;
   }();
@@ -52,20 +52,20 @@ std::string SaveAndLoad(bool startSmall) {
 }
 
 TEST(ConcurrentSaveTest, EveryLoadSeesAWholeSavedFile) {
-  testing::TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   SaveRoster(Small());
 
-  testing::ChildProcess other([](std::string& report) {
+  test_support::ChildProcess other([](std::string& report) {
     report = SaveAndLoad(false);
     return report.empty() ? 0 : 1;
   });
   const std::string here = SaveAndLoad(true);
-  const testing::ChildProcess::Outcome there = other.Wait();
+  const test_support::ChildProcess::Outcome there = other.Wait();
 
   EXPECT_EQ(here, "");
   EXPECT_EQ(there.exitCode, 0);
   EXPECT_EQ(there.report, "");
-  EXPECT_EQ(testing::EntriesOf("."), std::set<std::string>{"Test.sav"});
+  EXPECT_EQ(test_support::EntriesOf("."), std::set<std::string>{"Test.sav"});
 }
 
 }  // namespace

@@ -68,19 +68,19 @@ void PutInt32(std::string& bytes, std::size_t at, std::int32_t value) {
 
 class DamagedFileTest : public ::testing::Test {
  protected:
-  DamagedFileTest() : saved(testing::SampleRoster()) {
-    testing::ScriptedRandom random(&testing::ScriptedRandom::Highest);
+  DamagedFileTest() : saved(test_support::SampleRoster()) {
+    test_support::ScriptedRandom random(&test_support::ScriptedRandom::Highest);
     ResetOutbreak(live, random);
     live.Kranke[5].Behandelnder = "Elvane";
     SaveRoster(saved);
-    valid = testing::ReadFile(kSaveFileName);
+    valid = test_support::ReadFile(kSaveFileName);
   }
 
   // Loads "Test.sav" into the live roster, which must fail and leave the roster as it was,
   // and returns the error.
   std::string LoadError() {
     const Roster before = live;
-    const std::string message = testing::ErrorOf([&] { LoadRoster(live); }, "(loaded)");
+    const std::string message = test_support::ErrorOf([&] { LoadRoster(live); }, "(loaded)");
     EXPECT_EQ(live, before) << "a rejected file changed the roster";
     return message;
   }
@@ -89,7 +89,7 @@ class DamagedFileTest : public ::testing::Test {
     return "Invalid save file \"" + (directory.path() / kSaveFileName).string() + "\": " + fault;
   }
 
-  testing::TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   Roster saved;
   Roster live;
   std::string valid;
@@ -102,7 +102,7 @@ TEST_F(DamagedFileTest, EveryTruncationIsRejectedWithTheFieldItEndsIn) {
   for (std::size_t length = 0; length < valid.size() && !HasFailure(); ++length) {
     SCOPED_TRACE("file cut to " + std::to_string(length) + " bytes");
     while (field->end <= length) ++field;
-    testing::WriteFile(kSaveFileName, std::string_view(valid).substr(0, length));
+    test_support::WriteFile(kSaveFileName, std::string_view(valid).substr(0, length));
     EXPECT_EQ(LoadError(), Invalid(field->cutOff));
   }
 }
@@ -136,7 +136,7 @@ TEST_P(CorruptedFieldTest, IsRejectedWithTheFault) {
     ASSERT_LE(bytes[flag], 1) << "must hit the Anbehandelt byte";
     bytes[flag] = static_cast<char>(corruption.value);
   }
-  testing::WriteFile(kSaveFileName, bytes);
+  test_support::WriteFile(kSaveFileName, bytes);
   EXPECT_EQ(LoadError(), Invalid(corruption.fault));
 }
 

@@ -30,14 +30,14 @@ namespace fs = std::filesystem;
 class ExclusiveUseTest : public ::testing::Test {
  protected:
   ExclusiveUseTest() {
-    testing::WriteFile(kSaveFileName, EncodeRoster(testing::SampleRoster("-alt")));
+    test_support::WriteFile(kSaveFileName, EncodeRoster(test_support::SampleRoster("-alt")));
   }
 
   std::string Start(const char* action) const {
     return std::string(action) + " \"" + (directory.path() / kSaveFileName).string() + "\". ";
   }
 
-  testing::TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
 };
 
 // The other program, started beside the test and holding the file until it is released.
@@ -55,7 +55,7 @@ class Holder {
     }
   }
   ~Holder() {
-    testing::WriteFile("release", "");
+    test_support::WriteFile("release", "");
     int status = 0;
     _cwait(&status, process_, 0);
   }
@@ -69,17 +69,17 @@ TEST_F(ExclusiveUseTest, WhileAnotherProgramHoldsTheFileSaveAndLoadFailAndChange
   const Holder holder(fs::absolute(kSaveFileName));
   ASSERT_TRUE(holder.Holds());
 
-  Roster roster = testing::SampleRoster();
+  Roster roster = test_support::SampleRoster();
   const Roster before = roster;
   const std::string opening = Start("Cannot open file");
-  EXPECT_EQ(testing::ErrorOf([&] { LoadRoster(roster); }, "loaded").substr(0, opening.size()),
+  EXPECT_EQ(test_support::ErrorOf([&] { LoadRoster(roster); }, "loaded").substr(0, opening.size()),
             opening);
   EXPECT_EQ(roster, before);
 
   const std::string creating = Start("Cannot create file");
-  EXPECT_EQ(testing::ErrorOf([&] { SaveRoster(roster); }, "saved").substr(0, creating.size()),
+  EXPECT_EQ(test_support::ErrorOf([&] { SaveRoster(roster); }, "saved").substr(0, creating.size()),
             creating);
-  EXPECT_EQ(testing::EntriesOf("."), (std::set<std::string>{"Test.sav", "held"}));
+  EXPECT_EQ(test_support::EntriesOf("."), (std::set<std::string>{"Test.sav", "held"}));
 }
 
 TEST_F(ExclusiveUseTest, WhileALoadReadsTheFileNobodyElseOpensIt) {

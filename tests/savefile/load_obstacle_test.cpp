@@ -24,7 +24,7 @@ namespace pocken {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ChildProcess;
+using test_support::ChildProcess;
 
 constexpr auto kDeadline = std::chrono::seconds(20);
 
@@ -36,15 +36,15 @@ struct LoadObstacle {
 
 class LoadObstacleTest : public ::testing::TestWithParam<LoadObstacle> {
  protected:
-  testing::TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
 };
 
 TEST_P(LoadObstacleTest, IsRefusedAtOnceAndTheRosterStaysAsItWas) {
   GetParam().setUp();
   ChildProcess child([](std::string& report) {
-    const Roster before = testing::SampleRoster();
+    const Roster before = test_support::SampleRoster();
     Roster roster = before;
-    report = testing::ErrorOf([&] { LoadRoster(roster); }, "loaded");
+    report = test_support::ErrorOf([&] { LoadRoster(roster); }, "loaded");
     if (!(roster == before)) report += " (and the roster changed)";
     return 0;
   });
@@ -69,11 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A name of many megabytes is as valid as any: it loads whole and saves back byte for byte.
 TEST(HugeNameTest, LoadsWholeAndSavesBackByteForByte) {
-  testing::TemporaryDirectory directory;
-  Roster huge = testing::SampleRoster();
+  test_support::TemporaryDirectory directory;
+  Roster huge = test_support::SampleRoster();
   huge.Kranke[77].Behandelnder.assign(std::size_t{64} << 20, 'H');
   const std::string bytes = EncodeRoster(huge);
-  testing::WriteFile(kSaveFileName, bytes);
+  test_support::WriteFile(kSaveFileName, bytes);
 
   ChildProcess child([&](std::string& report) {
     Roster loaded;
@@ -85,7 +85,7 @@ TEST(HugeNameTest, LoadsWholeAndSavesBackByteForByte) {
   const ChildProcess::Outcome outcome = child.Wait(kDeadline);
   EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
   EXPECT_EQ(outcome.report, "");
-  EXPECT_TRUE(testing::ReadFile("again.sav") == bytes);
+  EXPECT_TRUE(test_support::ReadFile("again.sav") == bytes);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 class SaveFileTest : public ::testing::Test {
  protected:
-  SaveFileTest() : random(&testing::ScriptedRandom::Highest) { ResetOutbreak(roster, random); }
+  SaveFileTest() : random(&test_support::ScriptedRandom::Highest) { ResetOutbreak(roster, random); }
 
   std::string SavePath() const { return (directory.path() / "Test.sav").string(); }
 
@@ -37,15 +37,15 @@ class SaveFileTest : public ::testing::Test {
 #endif
   }
 
-  testing::TemporaryDirectory directory;
-  testing::ScriptedRandom random;
+  test_support::TemporaryDirectory directory;
+  test_support::ScriptedRandom random;
   Roster roster;
 };
 
 TEST_F(SaveFileTest, SavesIntoTheCurrentDirectoryAndLoadsBack) {
   roster.Kranke[3].Behandelnder = "Tamberic";
   SaveRoster(roster);
-  EXPECT_EQ(testing::ReadFile("Test.sav"), EncodeRoster(roster));
+  EXPECT_EQ(test_support::ReadFile("Test.sav"), EncodeRoster(roster));
 
   Roster loaded;
   LoadRoster(loaded);
@@ -73,14 +73,14 @@ TEST_F(SaveFileTest, LoadingUndoesADayAdvance) {
 }
 
 TEST_F(SaveFileTest, SaveReplacesALongerFileWhole) {
-  testing::WriteFile("Test.sav", std::string(10000, 'x'));
+  test_support::WriteFile("Test.sav", std::string(10000, 'x'));
   SaveRoster(roster);
-  EXPECT_EQ(testing::ReadFile("Test.sav"), EncodeRoster(roster));
+  EXPECT_EQ(test_support::ReadFile("Test.sav"), EncodeRoster(roster));
 }
 
 TEST_F(SaveFileTest, LoadWithoutAFileNamesThePathAndTheReason) {
   const Roster before = roster;
-  ExpectFileError(testing::ErrorOf([&] { LoadRoster(roster); }, "loaded"), "Cannot open file",
+  ExpectFileError(test_support::ErrorOf([&] { LoadRoster(roster); }, "loaded"), "Cannot open file",
                   "No such file or directory");
   EXPECT_EQ(roster, before);
 }
@@ -90,9 +90,9 @@ TEST_F(SaveFileTest, ADamagedFileLeavesTheRosterAlone) {
   other.Kranke[137].Behandelnder = "Elvane";
   std::string bytes = EncodeRoster(other);
   bytes[bytes.size() - 9] = 7;  // the last Anbehandelt byte
-  testing::WriteFile("Test.sav", bytes);
+  test_support::WriteFile("Test.sav", bytes);
   const Roster before = roster;
-  EXPECT_EQ(testing::ErrorOf([&] { LoadRoster(roster); }, "loaded"),
+  EXPECT_EQ(test_support::ErrorOf([&] { LoadRoster(roster); }, "loaded"),
             "Invalid save file \"" + SavePath() +
                 "\": the Anbehandelt byte of patient 137 is 7, not 0 or 1");
   EXPECT_EQ(roster, before);
@@ -100,7 +100,7 @@ TEST_F(SaveFileTest, ADamagedFileLeavesTheRosterAlone) {
 
 TEST_F(SaveFileTest, SaveOverADirectoryFailsAndLeavesNothingBehind) {
   fs::create_directory("Test.sav");
-  ExpectFileError(testing::ErrorOf([&] { SaveRoster(roster); }, "saved"), "Cannot create file",
+  ExpectFileError(test_support::ErrorOf([&] { SaveRoster(roster); }, "saved"), "Cannot create file",
                   "Is a directory");
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
   EXPECT_TRUE(fs::is_empty("Test.sav"));
@@ -120,7 +120,8 @@ TEST_F(SaveFileTest, AFolderNameOutsideTheCodePageSavesLoadsAndIsShownWhole) {
   fs::remove("Test.sav");
   const std::u8string path = (directory.path() / folder / "Test.sav").u8string();
   const std::string start = "Cannot open file \"" + std::string(path.begin(), path.end()) + "\". ";
-  EXPECT_EQ(testing::ErrorOf([&] { LoadRoster(loaded); }, "loaded").substr(0, start.size()), start);
+  EXPECT_EQ(test_support::ErrorOf([&] { LoadRoster(loaded); }, "loaded").substr(0, start.size()),
+            start);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(SaveFormatTest, AHealedRecordTakes24Bytes) {
 
 TEST(SaveFormatTest, ResetRosterRoundTrips) {
   Roster roster;
-  testing::ScriptedRandom random(&testing::ScriptedRandom::Highest);
+  test_support::ScriptedRandom random(&test_support::ScriptedRandom::Highest);
   ResetOutbreak(roster, random);
   roster.Kranke[9].Behandelnder = std::string("Qu\0\xFF\x80", 5);
   const Roster decoded = DecodeRoster(EncodeRoster(roster));

@@ -26,10 +26,10 @@ namespace pocken {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ChildProcess;
+using test_support::ChildProcess;
 
 Roster WithNamesOf(std::size_t length) {
-  Roster roster = testing::SampleRoster();
+  Roster roster = test_support::SampleRoster();
   for (TKranker& patient : roster.Kranke) patient.Behandelnder.assign(length, 'L');
   return roster;
 }
@@ -44,12 +44,12 @@ const std::string& SavedBytes() {
   return bytes;
 }
 const std::string& PreviousBytes() {
-  static const std::string bytes = EncodeRoster(testing::SampleRoster("-alt"));
+  static const std::string bytes = EncodeRoster(test_support::SampleRoster("-alt"));
   return bytes;
 }
 
 void WritePrevious(const fs::path& file, fs::perms mode = fs::perms(0644)) {
-  testing::WriteFile(file, PreviousBytes());
+  test_support::WriteFile(file, PreviousBytes());
   fs::permissions(file, mode);
 }
 
@@ -65,7 +65,7 @@ mode_t CurrentUmask() {
 
 // The names in the working folder must be those the case expects: no temporary left.
 std::set<std::string> Entries() {
-  return testing::EntriesOf(".");
+  return test_support::EntriesOf(".");
 }
 
 struct SaveObstacle {
@@ -87,7 +87,7 @@ std::string Expected(const char* error, const fs::path& folder) {
 
 class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
  protected:
-  testing::TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
 };
 
 TEST_P(SaveObstacleTest, SavesOrRefusesAsAPlainRewriteWould) {
@@ -96,7 +96,7 @@ TEST_P(SaveObstacleTest, SavesOrRefusesAsAPlainRewriteWould) {
     PrepareSaving();
     if (obstacle.unprivileged) ChildProcess::DropToUnprivilegedUser();
     obstacle.setUp();
-    report = testing::ErrorOf([&] { SaveRoster(Saved()); }, "");
+    report = test_support::ErrorOf([&] { SaveRoster(Saved()); }, "");
     return 0;
   });
   const ChildProcess::Outcome outcome = child.Wait();
@@ -106,10 +106,10 @@ TEST_P(SaveObstacleTest, SavesOrRefusesAsAPlainRewriteWould) {
 }
 
 void ExpectSaved(const fs::path& file) {
-  EXPECT_TRUE(testing::ReadFile(file) == SavedBytes()) << file << " does not hold the save";
+  EXPECT_TRUE(test_support::ReadFile(file) == SavedBytes()) << file << " does not hold the save";
 }
 void ExpectPrevious(const fs::path& file) {
-  EXPECT_TRUE(testing::ReadFile(file) == PreviousBytes()) << file << " was changed";
+  EXPECT_TRUE(test_support::ReadFile(file) == PreviousBytes()) << file << " was changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_TRUE(fs::is_symlink(kSaveFileName));
                        ExpectSaved("elsewhere/real.sav");
                        EXPECT_EQ(ModeOf("elsewhere/real.sav"), fs::perms(0600));
-                       EXPECT_EQ(testing::EntriesOf("elsewhere"),
+                       EXPECT_EQ(test_support::EntriesOf("elsewhere"),
                                  std::set<std::string>{"real.sav"});
                      }},
         SaveObstacle{"ChainOfLinksEndsAtItsTarget", false,
@@ -193,23 +193,24 @@ INSTANTIATE_TEST_SUITE_P(
         SaveObstacle{"FolderInPlaceOfTheFileIsRefused", false,
                      [] {
                        fs::create_directory(kSaveFileName);
-                       testing::WriteFile(fs::path(kSaveFileName) / "keep", "user data");
+                       test_support::WriteFile(fs::path(kSaveFileName) / "keep", "user data");
                      },
                      "Cannot create file \"<path>\". Is a directory",
                      [](const fs::path&) {
-                       EXPECT_EQ(testing::EntriesOf(kSaveFileName), std::set<std::string>{"keep"});
+                       EXPECT_EQ(test_support::EntriesOf(kSaveFileName),
+                                 std::set<std::string>{"keep"});
                        EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
                      }},
         SaveObstacle{
             "AnotherSavesTemporaryIsLeftAlone", false,
             [] {
               WritePrevious(kSaveFileName);
-              testing::WriteFile("Test.sav.12345.tmp", "being written");
+              test_support::WriteFile("Test.sav.12345.tmp", "being written");
             },
             "",
             [](const fs::path&) {
               ExpectSaved(kSaveFileName);
-              EXPECT_EQ(testing::ReadFile("Test.sav.12345.tmp"), "being written");
+              EXPECT_EQ(test_support::ReadFile("Test.sav.12345.tmp"), "being written");
               EXPECT_EQ(Entries(), (std::set<std::string>{"Test.sav", "Test.sav.12345.tmp"}));
             }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -217,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Only root may give a file away, so only root can see that a save keeps the owner.
 TEST(SaveOwnerTest, AFileOfAnotherUserKeepsItsOwnerAndGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user";
-  testing::TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   WritePrevious(kSaveFileName);
   ASSERT_EQ(::chown("Test.sav", 65534, 65534), 0);
   SaveRoster(Saved());
@@ -232,7 +233,7 @@ TEST(SaveOwnerTest, AFileOfAnotherUserKeepsItsOwnerAndGroup) {
 // in one path: the file is still reached through its own name.
 class WorkingFolderTest : public ::testing::Test {
  protected:
-  testing::TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
 };
 
 TEST_F(WorkingFolderTest, ADeletedFolderGivesTheCreateErrorWithTheBareName) {
@@ -240,7 +241,7 @@ TEST_F(WorkingFolderTest, ADeletedFolderGivesTheCreateErrorWithTheBareName) {
     fs::create_directory("gone");
     fs::current_path("gone");
     fs::remove("../gone");
-    report = testing::ErrorOf([&] { SaveRoster(Saved()); }, "saved");
+    report = test_support::ErrorOf([&] { SaveRoster(Saved()); }, "saved");
     return 0;
   });
   const ChildProcess::Outcome outcome = child.Wait();
@@ -292,13 +293,14 @@ class SizeLimitTest : public ::testing::TestWithParam<SizeLimit> {
       if (prepared) PrepareSaving();
       const rlimit limit{GetParam().limit, GetParam().limit};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
-      report = testing::ErrorOf([&] { SaveRoster(GetParam().roster); }, "saved beyond the limit");
+      report =
+          test_support::ErrorOf([&] { SaveRoster(GetParam().roster); }, "saved beyond the limit");
       return 0;
     });
     return child.Wait();
   }
 
-  testing::TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
 };
 
 TEST_P(SizeLimitTest, TheProgramReportsTheErrorAndKeepsThePreviousFile) {

@@ -16,7 +16,7 @@
 #include <string>
 #include <system_error>
 
-namespace pocken::testing {
+namespace pocken::test_support {
 
 // Runs a body in a forked copy of the test process, for faults that must not reach the test
 // runner itself (resource limits) or that need a second process. The body returns the
@@ -123,4 +123,4 @@ class ChildProcess {
   int reportEnd_ = -1;
 };
 
-}  // namespace pocken::testing
+}  // namespace pocken::test_support

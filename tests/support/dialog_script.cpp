@@ -9,7 +9,7 @@
 
 #include "platform/dialogs.h"
 
-namespace pocken::testing {
+namespace pocken::test_support {
 namespace {
 
 SeenDialog Describe(QWidget& dialog) {
@@ -181,4 +181,4 @@ DialogScript::Action Parse(const QString& spelling) {
   qFatal("unknown dialog action %s", qPrintable(spelling));
 }
 
-}  // namespace pocken::testing
+}  // namespace pocken::test_support

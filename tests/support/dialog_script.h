@@ -20,7 +20,7 @@
 class QLineEdit;
 class QWidget;
 
-namespace pocken::testing {
+namespace pocken::test_support {
 
 struct SeenDialog {
   QString kind;  // "InputBox" or "MessageBox"
@@ -87,4 +87,4 @@ DialogScript::Action Before(std::function<void(QWidget&)> step, DialogScript::Ac
 // "type:TEXT" (types TEXT over the selected default and presses Enter).
 DialogScript::Action Parse(const QString& spelling);
 
-}  // namespace pocken::testing
+}  // namespace pocken::test_support

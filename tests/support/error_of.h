@@ -5,7 +5,7 @@
 
 #include "savefile/file_error.h"
 
-namespace pocken::testing {
+namespace pocken::test_support {
 
 // What the SaveFileError of command says, or whenNone when command does not fail.
 template <typename Command>
@@ -18,4 +18,4 @@ std::string ErrorOf(Command&& command, std::string whenNone) {
   return whenNone;
 }
 
-}  // namespace pocken::testing
+}  // namespace pocken::test_support

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace pocken::testing {
+namespace pocken::test_support {
 
 inline std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -28,4 +28,4 @@ inline std::set<std::string> EntriesOf(const std::filesystem::path& directory) {
   return names;
 }
 
-}  // namespace pocken::testing
+}  // namespace pocken::test_support

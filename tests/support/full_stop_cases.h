@@ -3,7 +3,7 @@
 // The error report's full stop, case by case: the rule on its own (AppendFullStop) and the
 // report that shows it in its box take the same messages to the same texts.
 
-namespace pocken::testing {
+namespace pocken::test_support {
 
 struct FullStopCase {
   const char* name;
@@ -42,4 +42,4 @@ inline constexpr FullStopCase kFullStopCases[] = {
     {"OneLetter", "a", "a."},
 };
 
-}  // namespace pocken::testing
+}  // namespace pocken::test_support

@@ -6,7 +6,7 @@
 
 #include "model/roster.h"
 
-namespace pocken::testing {
+namespace pocken::test_support {
 
 // A roster whose file holds every kind of field: empty and non-empty names, markers,
 // Windows-1252 bytes, both values of Anbehandelt, negative numbers and both counters.
@@ -23,4 +23,4 @@ inline Roster SampleRoster(std::string_view variant = "") {
   return roster;
 }
 
-}  // namespace pocken::testing
+}  // namespace pocken::test_support

@@ -8,7 +8,7 @@
 
 #include "model/random_source.h"
 
-namespace pocken::testing {
+namespace pocken::test_support {
 
 // Answers each draw from a script (or from a rule when the script is empty) and keeps the n
 // of every call, so a test can see how many draws were taken and in which order.
@@ -50,4 +50,4 @@ class ScriptedRandom final : public RandomSource {
   int randomizeCalls_ = 0;
 };
 
-}  // namespace pocken::testing
+}  // namespace pocken::test_support

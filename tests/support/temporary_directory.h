@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-namespace pocken::testing {
+namespace pocken::test_support {
 
 // A fresh directory that is the current directory while the object lives, so that the
 // fixed save file name lands in it.
@@ -32,4 +32,4 @@ class TemporaryDirectory {
   std::filesystem::path path_;
 };
 
-}  // namespace pocken::testing
+}  // namespace pocken::test_support

@@ -31,10 +31,10 @@
 
 using pocken::Roster;
 using pocken::TForm1;
-using pocken::testing::DialogScript;
-using pocken::testing::Parse;
-using pocken::testing::ScriptedRandom;
-using pocken::testing::SeenDialog;
+using pocken::test_support::DialogScript;
+using pocken::test_support::Parse;
+using pocken::test_support::ScriptedRandom;
+using pocken::test_support::SeenDialog;
 
 namespace {
 
@@ -118,7 +118,7 @@ class FormTest : public QObject {
 
   void TypeHealer(const QString& text) {
     FocusHealerBox();
-    pocken::testing::TypeText(form().cbHeiler, text);
+    pocken::test_support::TypeText(form().cbHeiler, text);
   }
 
   QStringList Tally() {
@@ -1066,8 +1066,8 @@ class FormTest : public QObject {
     TypeHealer(QStringLiteral("Tamberic"));
     DialogScript script;
     script
-        .Then(pocken::testing::Before([&](QWidget&) { form().cbHeiler->setEditText("Elvane"); },
-                                      Parse("type:1")))
+        .Then(pocken::test_support::Before(
+            [&](QWidget&) { form().cbHeiler->setEditText("Elvane"); }, Parse("type:1")))
         .Then(Parse("type:2"));
     Click(form().btBehandeln);
     QCOMPARE(script.captions(), (QStringList{"Weiterbehandlung", "Erstheilung"}));
@@ -1150,8 +1150,8 @@ class FormTest : public QObject {
     ResetByClick();
     ClickCell(form().sgKranke, 3, 0);
     DialogScript script;
-    script.Then(pocken::testing::Before([&](QWidget&) { form().sgKranke->setCurrentCell(5, 0); },
-                                        Parse("type:4")));
+    script.Then(pocken::test_support::Before(
+        [&](QWidget&) { form().sgKranke->setCurrentCell(5, 0); }, Parse("type:4")));
     Click(form().btEffect);
     QCOMPARE(roster().Kranke[3].LeP, 4);
     QCOMPARE(roster().Kranke[6].LeP, 0);
