@@ -104,10 +104,10 @@ TEST(ResetOutbreakTest, EachPatientGetsItsOwnDraws) {
 struct DayCase {
   const char* what;
   std::int32_t day;
-  std::string behandelnder;
+  std::string behandelnder{};
   std::int32_t lep;
-  std::vector<std::int32_t> draws;  // scripted answers
-  std::vector<std::int32_t> asked;  // the n of each draw
+  std::vector<std::int32_t> draws{};  // scripted answers
+  std::vector<std::int32_t> asked{};  // the n of each draw
   std::int32_t expectedLeP;
   std::int32_t expectedDay;
 };
@@ -132,23 +132,85 @@ TEST_P(AdvanceDayTest, AppliesIllnessAndPenalty) {
   EXPECT_EQ(roster.Kranke[49].Krankheitstag, 41);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Days, AdvanceDayTest,
-    ::testing::Values(DayCase{"day0Untended", 0, "", 0, {}, {}, -2, 1},
-                      DayCase{"day1SmallestLoss", 1, "Elvane", 10, {0}, {6}, 9, 2},
-                      DayCase{"day12LargestLoss", 12, "Elvane", 10, {5}, {6}, 4, 13},
-                      DayCase{"day12Untended", 12, "", 10, {5}, {6}, 2, 13},
-                      DayCase{
-                          "day13SurvivesOnlyTheSmallestLoss", 13, "Elvane", 9, {0}, {20}, 0, 14},
-                      DayCase{"day13NextSmallestLossKills", 13, "Elvane", 9, {1}, {20}, -1, 14},
-                      DayCase{"day13UntendedLargestLoss", 13, "", 30, {19}, {20}, 0, 14},
-                      DayCase{"day14UntendedIsSpared", 14, "", 3, {}, {}, 3, 15},
-                      DayCase{"negativeDayUntended", -1, "", 3, {}, {}, 1, 0},
-                      DayCase{"markerSparesPenalty", 5, "Boron", -4, {0}, {6}, -5, 6},
-                      DayCase{"typedTextSparesPenalty", 5, "x", 4, {2}, {6}, 1, 6},
-                      DayCase{"lastDayNeverWraps", kMax, "", 1, {}, {}, 1, kMax},
-                      DayCase{"lowestLifePointsNeverWrap", 5, "", kMin, {5}, {6}, kMin, 6}),
-    [](const auto& info) { return std::string(info.param.what); });
+// What a case leaves out: the patient is untended and takes no draw.
+const DayCase kDays[] = {
+    {.what = "day0Untended", .day = 0, .lep = 0, .expectedLeP = -2, .expectedDay = 1},
+    {.what = "day1SmallestLoss",
+     .day = 1,
+     .behandelnder = "Elvane",
+     .lep = 10,
+     .draws = {0},
+     .asked = {6},
+     .expectedLeP = 9,
+     .expectedDay = 2},
+    {.what = "day12LargestLoss",
+     .day = 12,
+     .behandelnder = "Elvane",
+     .lep = 10,
+     .draws = {5},
+     .asked = {6},
+     .expectedLeP = 4,
+     .expectedDay = 13},
+    {.what = "day12Untended",
+     .day = 12,
+     .lep = 10,
+     .draws = {5},
+     .asked = {6},
+     .expectedLeP = 2,
+     .expectedDay = 13},
+    {.what = "day13SurvivesOnlyTheSmallestLoss",
+     .day = 13,
+     .behandelnder = "Elvane",
+     .lep = 9,
+     .draws = {0},
+     .asked = {20},
+     .expectedLeP = 0,
+     .expectedDay = 14},
+    {.what = "day13NextSmallestLossKills",
+     .day = 13,
+     .behandelnder = "Elvane",
+     .lep = 9,
+     .draws = {1},
+     .asked = {20},
+     .expectedLeP = -1,
+     .expectedDay = 14},
+    {.what = "day13UntendedLargestLoss",
+     .day = 13,
+     .lep = 30,
+     .draws = {19},
+     .asked = {20},
+     .expectedLeP = 0,
+     .expectedDay = 14},
+    {.what = "day14UntendedIsSpared", .day = 14, .lep = 3, .expectedLeP = 3, .expectedDay = 15},
+    {.what = "negativeDayUntended", .day = -1, .lep = 3, .expectedLeP = 1, .expectedDay = 0},
+    {.what = "markerSparesPenalty",
+     .day = 5,
+     .behandelnder = "Boron",
+     .lep = -4,
+     .draws = {0},
+     .asked = {6},
+     .expectedLeP = -5,
+     .expectedDay = 6},
+    {.what = "typedTextSparesPenalty",
+     .day = 5,
+     .behandelnder = "x",
+     .lep = 4,
+     .draws = {2},
+     .asked = {6},
+     .expectedLeP = 1,
+     .expectedDay = 6},
+    {.what = "lastDayNeverWraps", .day = kMax, .lep = 1, .expectedLeP = 1, .expectedDay = kMax},
+    {.what = "lowestLifePointsNeverWrap",
+     .day = 5,
+     .lep = kMin,
+     .draws = {5},
+     .asked = {6},
+     .expectedLeP = kMin,
+     .expectedDay = 6},
+};
+
+INSTANTIATE_TEST_SUITE_P(Days, AdvanceDayTest, ::testing::ValuesIn(kDays),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(AdvanceDayTest, DrawsInPatientOrder) {
   Roster roster;

@@ -25,10 +25,10 @@ struct MarkCase {
   const char* what;
   std::int32_t day;
   std::int32_t lep;
-  std::string before;
+  std::string before{};
   std::string after;
-  std::int32_t healed;
-  std::int32_t dead;
+  std::int32_t healed = 0;
+  std::int32_t dead = 0;
 };
 
 void PrintTo(const MarkCase& c, std::ostream* out) {
@@ -53,20 +53,48 @@ TEST_P(StatusMarkTest, MarksAndCounts) {
   EXPECT_TRUE(roster.Kranke[42].Anbehandelt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, StatusMarkTest,
-    ::testing::Values(MarkCase{"healedWithZero", 14, 0, "", "Geheilt", 1, 0},
-                      MarkCase{"deadWithMinusOne", 14, -1, "", "Boron", 0, 1},
-                      MarkCase{"lastDayIsNotOver", 13, 0, "Elvane", "Elvane", 0, 0},
-                      MarkCase{"healerNameReplaced", 20, 5, "Tamberic", "Geheilt", 1, 0},
-                      MarkCase{"alreadyHealed", 14, 5, "Geheilt", "Geheilt", 0, 0},
-                      MarkCase{"deadRevivedIsHealed", 14, 0, "Boron", "Geheilt", 1, 0},
-                      MarkCase{"healedFallenIsDead", 20, -3, "Geheilt", "Boron", 0, 1},
-                      MarkCase{"alreadyDead", 5, -1, "Boron", "Boron", 0, 0},
-                      MarkCase{"diesMidIllness", 5, -1, "Tamberic", "Boron", 0, 1},
-                      MarkCase{"aboveCeilingIsHealed", 14, 33, "", "Geheilt", 1, 0},
-                      MarkCase{"markerComparedExactly", 14, 3, "geheilt", "Geheilt", 1, 0}),
-    [](const auto& info) { return std::string(info.param.what); });
+// What a case leaves out: the patient starts without a Behandelnder, and no counter grows.
+const MarkCase kMarks[] = {
+    {.what = "healedWithZero", .day = 14, .lep = 0, .after = "Geheilt", .healed = 1},
+    {.what = "deadWithMinusOne", .day = 14, .lep = -1, .after = "Boron", .dead = 1},
+    {.what = "lastDayIsNotOver", .day = 13, .lep = 0, .before = "Elvane", .after = "Elvane"},
+    {.what = "healerNameReplaced",
+     .day = 20,
+     .lep = 5,
+     .before = "Tamberic",
+     .after = "Geheilt",
+     .healed = 1},
+    {.what = "alreadyHealed", .day = 14, .lep = 5, .before = "Geheilt", .after = "Geheilt"},
+    {.what = "deadRevivedIsHealed",
+     .day = 14,
+     .lep = 0,
+     .before = "Boron",
+     .after = "Geheilt",
+     .healed = 1},
+    {.what = "healedFallenIsDead",
+     .day = 20,
+     .lep = -3,
+     .before = "Geheilt",
+     .after = "Boron",
+     .dead = 1},
+    {.what = "alreadyDead", .day = 5, .lep = -1, .before = "Boron", .after = "Boron"},
+    {.what = "diesMidIllness",
+     .day = 5,
+     .lep = -1,
+     .before = "Tamberic",
+     .after = "Boron",
+     .dead = 1},
+    {.what = "aboveCeilingIsHealed", .day = 14, .lep = 33, .after = "Geheilt", .healed = 1},
+    {.what = "markerComparedExactly",
+     .day = 14,
+     .lep = 3,
+     .before = "geheilt",
+     .after = "Geheilt",
+     .healed = 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, StatusMarkTest, ::testing::ValuesIn(kMarks),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(StatusMarkTest, MarksAgainAfterAHealerOverwritesTheMarker) {
   Roster roster = QuietRoster();
