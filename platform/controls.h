@@ -27,9 +27,9 @@ namespace pocken::platform {
 // bar only where the cells do not fit, no sorting, no row header; clicking the header
 // selects nothing, and typing does nothing. A click and the movement keys move the
 // current cell; a drag, a Shift+click and Shift with a movement key mark a block from the
-// current cell and leave the current cell where it is. Tab leaves the grid for the next
-// control. Data cells lie on the window colour (the palette's Base), the header on the
-// button face.
+// current cell and leave the current cell where it is; Ctrl+click acts as a plain click, and a
+// click that hits no cell changes nothing. Tab leaves the grid for the next control. Data cells lie
+// on the window colour (the palette's Base), the header on the button face.
 struct StringGridSettings {
   int colCount = 5;
   int rowCount = 5;

@@ -9,6 +9,19 @@
 
 namespace pocken::platform {
 
+QItemSelectionModel::SelectionFlags StringGrid::selectionCommand(const QModelIndex& index,
+                                                                 const QEvent* event) const {
+  const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
+  if (mouse == nullptr || !(mouse->modifiers() & Qt::ControlModifier)) {
+    return QTableWidget::selectionCommand(index, event);
+  }
+  const QMouseEvent withoutControl(mouse->type(), mouse->position(), mouse->scenePosition(),
+                                   mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                                   mouse->modifiers() & ~Qt::ControlModifier,
+                                   mouse->pointingDevice());
+  return QTableWidget::selectionCommand(index, &withoutControl);
+}
+
 void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableWidget::currentChanged(current, previous);
   corner_ = current;
@@ -16,12 +29,13 @@ void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
 
 void StringGrid::mousePressEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
-  dragging_ = event->button() == Qt::LeftButton && index.isValid();
+  pressedBesideTheCells_ = !index.isValid();
+  dragging_ = event->button() == Qt::LeftButton && !pressedBesideTheCells_;
   extendedByPress_ =
       dragging_ && (event->modifiers() & Qt::ShiftModifier) && currentIndex().isValid();
   if (extendedByPress_) {
     MarkBlockTo(index);
-  } else {
+  } else if (!pressedBesideTheCells_) {
     QTableWidget::mousePressEvent(event);
   }
 }
@@ -44,6 +58,10 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event) {
 void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
   dragging_ = false;
   stopAutoScroll();
+  if (pressedBesideTheCells_) {
+    pressedBesideTheCells_ = false;
+    return;
+  }
   if (extendedByPress_) {
     extendedByPress_ = false;
     setState(NoState);

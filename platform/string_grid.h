@@ -24,6 +24,8 @@ class StringGrid final : public QTableWidget {
   void keyboardSearch(const QString&) override {}
 
  protected:
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event) const override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -44,6 +46,7 @@ class StringGrid final : public QTableWidget {
   QPersistentModelIndex corner_;  // the block's other corner; the current cell when none
   bool dragging_ = false;
   bool extendedByPress_ = false;
+  bool pressedBesideTheCells_ = false;
 };
 
 }  // namespace pocken::platform

@@ -480,7 +480,7 @@ class FormTest : public QObject {
     QVERIFY(!grid->horizontalScrollBar()->isVisible());  // every grid's columns fit
   }
 
-  // Steps: "click R C", "shift-click R C", "drag R C R C" (press, move, release),
+  // Steps: "click R C", "shift-click R C", "ctrl-click R C", "drag R C R C" (press, move, release),
   // "shift-drag R C R C", "key <key sequence>"; R is the patient row, C the column, and
   // column 5 lies beside the last column.
   void markingABlockLeavesTheCurrentCellWhereItBegan_data() {
@@ -526,6 +526,16 @@ class FormTest : public QObject {
         << block(0, 3, 0, 3);
     QTest::newRow("a plain click ends the block")
         << QStringList{"drag 2 0 4 2", "click 6 1"} << QPoint(1, 6) << block(1, 6, 1, 6);
+    QTest::newRow("Ctrl+click acts as a plain click")
+        << QStringList{"click 2 0", "ctrl-click 5 0"} << QPoint(0, 5) << block(0, 5, 0, 5);
+    QTest::newRow("Ctrl+click inside a block acts as a plain click")
+        << QStringList{"drag 2 0 4 2", "ctrl-click 3 1"} << QPoint(1, 3) << block(1, 3, 1, 3);
+    QTest::newRow("a click beside the cells changes nothing")
+        << QStringList{"click 3 0", "click 3 5"} << QPoint(0, 3) << block(0, 3, 0, 3);
+    QTest::newRow("a click beside the cells keeps a block")
+        << QStringList{"drag 2 0 4 2", "click 6 5"} << QPoint(0, 2) << block(0, 2, 2, 4);
+    QTest::newRow("a Shift+click beside the cells keeps a block")
+        << QStringList{"drag 2 0 4 2", "shift-click 6 5"} << QPoint(0, 2) << block(0, 2, 2, 4);
   }
 
   void markingABlockLeavesTheCurrentCellWhereItBegan() {
@@ -541,6 +551,8 @@ class FormTest : public QObject {
         ClickCell(grid, word[1].toInt(), word[2].toInt());
       } else if (word[0] == QLatin1String("shift-click")) {
         ClickCell(grid, word[1].toInt(), word[2].toInt(), Qt::ShiftModifier);
+      } else if (word[0] == QLatin1String("ctrl-click")) {
+        ClickCell(grid, word[1].toInt(), word[2].toInt(), Qt::ControlModifier);
       } else if (word[0] == QLatin1String("drag") || word[0] == QLatin1String("shift-drag")) {
         const Qt::KeyboardModifiers modifiers =
             word[0] == QLatin1String("drag") ? Qt::NoModifier : Qt::ShiftModifier;
