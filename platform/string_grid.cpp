@@ -2,12 +2,106 @@
 
 #include <algorithm>
 
+#include <QEvent>
+#include <QHeaderView>
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace pocken::platform {
+namespace {
+
+QTableWidgetItem* NewCell(const QString& text = {}) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  return item;
+}
+
+void FillRows(QTableWidget& grid, int firstRow) {
+  for (int row = firstRow; row < grid.rowCount(); ++row) {
+    for (int col = 0; col < grid.columnCount(); ++col) {
+      if (grid.item(row, col) == nullptr) grid.setItem(row, col, NewCell());
+    }
+  }
+}
+
+void FixSections(QHeaderView& header, int size) {
+  header.setMinimumSectionSize(1);
+  header.setDefaultSectionSize(size);
+  header.setSectionResizeMode(QHeaderView::Fixed);
+  header.setSectionsMovable(false);
+  header.setSectionsClickable(false);
+  header.setHighlightSections(false);
+  header.setSortIndicatorShown(false);
+  header.setStretchLastSection(false);
+}
+
+}  // namespace
+
+QTableWidget* CreateStringGrid(QWidget* parent, const QString& name, const QRect& geometry,
+                               const StringGridSettings& settings) {
+  auto* grid = new StringGrid(std::max(settings.rowCount - 1, 0), settings.colCount, parent);
+  grid->setObjectName(name);
+  grid->setGeometry(geometry);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  grid->setSortingEnabled(false);
+  grid->setDragDropMode(QAbstractItemView::NoDragDrop);
+  grid->setTabKeyNavigation(false);
+  grid->setCornerButtonEnabled(false);
+  grid->setShowGrid(true);
+  grid->setWordWrap(false);
+  grid->setTextElideMode(Qt::ElideNone);  // a cell too narrow cuts its text, as grids do
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+  grid->verticalHeader()->hide();
+  FixSections(*grid->verticalHeader(), settings.defaultRowHeight);
+  QHeaderView& header = *grid->horizontalHeader();
+  FixSections(header, settings.defaultColWidth);
+  header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  header.setFixedHeight(settings.defaultRowHeight);
+
+  for (int col = 0; col < settings.colCount; ++col) grid->setHorizontalHeaderItem(col, NewCell());
+  FillRows(*grid, 0);
+  if (grid->rowCount() > 0) grid->setCurrentCell(0, 0);
+  return grid;
+}
+
+void SetCell(QTableWidget& grid, int col, int row, const QString& text) {
+  if (row == 0) {
+    grid.horizontalHeaderItem(col)->setText(text);
+    return;
+  }
+  QTableWidgetItem* item = grid.item(row - 1, col);
+  if (item == nullptr) {
+    grid.setItem(row - 1, col, NewCell(text));
+  } else {
+    item->setText(text);
+  }
+}
+
+QString Cell(const QTableWidget& grid, int col, int row) {
+  const QTableWidgetItem* item =
+      row == 0 ? grid.horizontalHeaderItem(col) : grid.item(row - 1, col);
+  return item != nullptr ? item->text() : QString();
+}
+
+int RowCount(const QTableWidget& grid) {
+  return grid.rowCount() + 1;
+}
+
+void SetRowCount(QTableWidget& grid, int rowCount) {
+  const int oldDataRows = grid.rowCount();
+  grid.setRowCount(std::max(rowCount - 1, 0));
+  FillRows(grid, oldDataRows);
+}
+
+int CurrentRow(const QTableWidget& grid) {
+  return std::max(grid.currentRow(), 0) + 1;
+}
 
 QItemSelectionModel::SelectionFlags StringGrid::selectionCommand(const QModelIndex& index,
                                                                  const QEvent* event) const {

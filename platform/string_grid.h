@@ -1,16 +1,53 @@
 #pragma once
 
+// The string grid: a display grid of texts addressed by column and row, row 0 its fixed
+// header row.
+
 #include <optional>
 
 #include <QModelIndex>
 #include <QPersistentModelIndex>
 #include <QPoint>
+#include <QRect>
+#include <QString>
 #include <QTableWidget>
 
 class QKeyEvent;
 class QMouseEvent;
+class QWidget;
 
 namespace pocken::platform {
+
+// A string grid: rowCount counts the one fixed header row, which is the grid's
+// horizontal header; there is no fixed column. The grid is for display only: no
+// editing, fixed column widths and row heights that cannot be resized or moved, a scroll
+// bar only where the cells do not fit, no sorting, no row header; clicking the header
+// selects nothing, and typing does nothing. A click and the movement keys move the
+// current cell; a drag, a Shift+click and Shift with a movement key mark a block from the
+// current cell and leave the current cell where it is; Ctrl+click acts as a plain click, and a
+// click that hits no cell changes nothing. Tab leaves the grid for the next control. Data cells lie
+// on the window colour (the palette's Base), the header on the button face.
+struct StringGridSettings {
+  int colCount = 5;
+  int rowCount = 5;
+  int defaultColWidth = 64;
+  int defaultRowHeight = 24;
+};
+
+QTableWidget* CreateStringGrid(QWidget* parent, const QString& name, const QRect& geometry,
+                               const StringGridSettings& settings);
+
+// Cells by column and row; row 0 is the fixed header row, rows 1 and on are data rows.
+void SetCell(QTableWidget& grid, int col, int row, const QString& text);
+QString Cell(const QTableWidget& grid, int col, int row);
+
+// Row counts include the fixed header row; a grid keeps it whatever count is asked for.
+int RowCount(const QTableWidget& grid);
+void SetRowCount(QTableWidget& grid, int rowCount);
+
+// The row of the current cell, 1 or more: the header row can never be current. A grid
+// whose data rows have no current cell yet reports row 1, where it starts.
+int CurrentRow(const QTableWidget& grid);
 
 // A display grid whose marked block grows from the current cell, as in a spreadsheet: a drag,
 // a Shift+click and Shift with a movement key move only the block's other corner, so the

@@ -11,9 +11,11 @@
 #include "model/care_actions.h"
 #include "model/disease_course.h"
 #include "model/status_pass.h"
-#include "platform/controls.h"
+#include "platform/combo_box.h"
 #include "platform/dialogs.h"
 #include "platform/encoding.h"
+#include "platform/label.h"
+#include "platform/string_grid.h"
 #include "platform/text.h"
 #include "savefile/save_file.h"
 

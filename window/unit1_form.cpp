@@ -8,29 +8,19 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 
-#include "platform/controls.h"
+#include "platform/combo_box.h"
+#include "platform/command_guard.h"
+#include "platform/form_look.h"
+#include "platform/string_grid.h"
+#include "platform/window_frame.h"
 #include "window/unit1.h"
 
 namespace pocken {
 namespace {
 
 using platform::StringGridSettings;
-
-// The healer box's list entries are 13 pixels high.
-class EntryHeight final : public QStyledItemDelegate {
- public:
-  EntryHeight(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
-
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
-  }
-
- private:
-  int height_;
-};
 
 QPushButton* CreateButton(QWidget* parent, const char* name, const QString& caption,
                           const QRect& geometry) {
@@ -75,7 +65,7 @@ void TForm1::InitializeComponent() {
   cbHeiler->setGeometry(544, 48, 177, 21);
   cbHeiler->addItems({QString(), QStringLiteral("Tamberic"), QStringLiteral("Elvane"),
                       QStringLiteral("Quintorin")});
-  cbHeiler->setItemDelegate(new EntryHeight(13, cbHeiler));
+  platform::SetEntryHeight(*cbHeiler, 13);
   platform::SetUpAutoComplete(*cbHeiler);
   cbHeiler->setCurrentIndex(-1);
   cbHeiler->setEditText(QStringLiteral("Heiler"));

@@ -15,7 +15,7 @@
 #include <QTest>
 
 #include "platform/application.h"
-#include "platform/controls.h"
+#include "platform/command_guard.h"
 #include "platform/dialogs.h"
 #include "platform/encoding.h"
 #include "platform/text.h"

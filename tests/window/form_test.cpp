@@ -23,7 +23,8 @@
 #include <QTest>
 
 #include "model/roster.h"
-#include "platform/controls.h"
+#include "platform/form_look.h"
+#include "platform/string_grid.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/scripted_random.h"
 #include "window/program.h"
