@@ -23,15 +23,15 @@
 #include <QTest>
 
 #include "model/roster.h"
-#include "platform/form_look.h"
-#include "platform/string_grid.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/grid_gestures.h"
 #include "tests/support/scripted_random.h"
 #include "window/program.h"
 #include "window/unit1.h"
 
 using pocken::Roster;
 using pocken::TForm1;
+using pocken::test_support::ClickCell;
 using pocken::test_support::DialogScript;
 using pocken::test_support::Parse;
 using pocken::test_support::ScriptedRandom;
@@ -88,24 +88,19 @@ class FormTest : public QObject {
   TForm1& form() { return *form_; }
   Roster& roster() { return *roster_; }
 
+  // A grid's cell as the form addresses it: row 0 is the header row.
   static QString Cell(QTableWidget* grid, int col, int row) {
-    return pocken::platform::Cell(*grid, col, row);
+    const QTableWidgetItem* item =
+        row == 0 ? grid->horizontalHeaderItem(col) : grid->item(row - 1, col);
+    return item != nullptr ? item->text() : QString();
   }
 
-  // The middle of a cell (row 1 is the first data row); column columnCount lies beside the
-  // last column.
-  static QPoint CellCentre(QTableWidget* grid, int row, int col) {
-    const int last = grid->columnCount() - 1;
-    QTableWidgetItem* item = grid->item(row - 1, std::min(col, last));
-    grid->scrollToItem(item);
-    const QRect cell = grid->visualItemRect(item);
-    return col <= last ? cell.center() : QPoint(cell.right() + 20, cell.center().y());
+  static void SetCell(QTableWidget* grid, int col, int row, const QString& text) {
+    (row == 0 ? grid->horizontalHeaderItem(col) : grid->item(row - 1, col))->setText(text);
   }
 
-  void ClickCell(QTableWidget* grid, int row, int col,
-                 Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, CellCentre(grid, row, col));
-  }
+  // The rows of a grid, its header row among them.
+  static int Rows(QTableWidget* grid) { return grid->rowCount() + 1; }
 
   void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
@@ -124,7 +119,7 @@ class FormTest : public QObject {
 
   QStringList Tally() {
     QStringList lines;
-    for (int row = 1; row < pocken::platform::RowCount(*form().sgPat); ++row) {
+    for (int row = 1; row < Rows(form().sgPat); ++row) {
       lines << Cell(form().sgPat, 0, row) + QLatin1Char(':') + Cell(form().sgPat, 1, row);
     }
     return lines;
@@ -192,7 +187,7 @@ class FormTest : public QObject {
 
     QCOMPARE(form().sgKranke->rowCount(), 137);
     for (int n = 1; n <= 137; ++n) QCOMPARE(PatientRow(n), QStringList(5, QString()));
-    QCOMPARE(pocken::platform::RowCount(*form().sgPat), 5);
+    QCOMPARE(Rows(form().sgPat), 5);
     QCOMPARE(Tally(), QStringList(4, QStringLiteral(":")));
 
     QCOMPARE(form().lbGeheilt->text(), QStringLiteral("Geheilt:"));
@@ -214,10 +209,13 @@ class FormTest : public QObject {
 
   void windowHasItsPlaceSizeColourAndFont() {
     QCOMPARE(form().frameGeometry(), QRect(261, 209, 1044, 540));
-    QCOMPARE(form().palette().color(QPalette::Window), pocken::platform::Color3DLight());
-#ifndef Q_OS_WIN
-    QCOMPARE(pocken::platform::Color3DLight(), QColor(0xE3, 0xE3, 0xE3));
+#ifdef Q_OS_WIN
+    // The system's cl3DLight, which Qt's palette on Windows carries as Midlight.
+    const QColor light = QApplication::palette().color(QPalette::Midlight);
+#else
+    const QColor light(0xE3, 0xE3, 0xE3);  // the value Windows gives cl3DLight
 #endif
+    QCOMPARE(form().palette().color(QPalette::Window), light);
     QVERIFY(form().autoFillBackground());
     const QFont font = form().font();
     QCOMPARE(font.families().value(0), QStringLiteral("MS Sans Serif"));
@@ -344,9 +342,9 @@ class FormTest : public QObject {
     QCOMPARE(form().sgKranke->currentColumn(), 0);
   }
 
-  // ---- the grids --------------------------------------------------------------
+  // ---- the grids and the healer box ------------------------------------------
 
-  void gridsAreFixedReadOnlyDisplays_data() {
+  void gridsHaveTheirColumnsRowsAndSizes_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("dataRows");
@@ -356,7 +354,7 @@ class FormTest : public QObject {
     QTest::newRow("sgZustand") << "sgZustand" << 2 << 7 << 64;
   }
 
-  void gridsAreFixedReadOnlyDisplays() {
+  void gridsHaveTheirColumnsRowsAndSizes() {
     QFETCH(QString, name);
     QFETCH(int, columns);
     QFETCH(int, dataRows);
@@ -365,253 +363,46 @@ class FormTest : public QObject {
     QVERIFY(grid != nullptr);
     QCOMPARE(grid->columnCount(), columns);
     QCOMPARE(grid->rowCount(), dataRows);
-    QCOMPARE(pocken::platform::RowCount(*grid), dataRows + 1);
-    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QCOMPARE(grid->selectionMode(), QAbstractItemView::ContiguousSelection);
-    QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectItems);
-    QVERIFY(grid->showGrid());
-    QVERIFY(!grid->isSortingEnabled());
-    QVERIFY(!grid->tabKeyNavigation());
+    QVERIFY(grid->horizontalHeader()->isVisible());
+    QCOMPARE(grid->horizontalHeader()->height(), 24);
     QVERIFY(!grid->verticalHeader()->isVisible());
-    QHeaderView* header = grid->horizontalHeader();
-    QVERIFY(header->isVisible());
-    QCOMPARE(header->height(), 24);
-    QVERIFY(!header->sectionsClickable());
-    QVERIFY(!header->highlightSections());
-    QVERIFY(!header->sectionsMovable());
-    QVERIFY(!grid->verticalHeader()->sectionsMovable());
-    for (int col = 0; col < columns; ++col) {
-      QCOMPARE(grid->columnWidth(col), columnWidth);
-      QCOMPARE(header->sectionResizeMode(col), QHeaderView::Fixed);
-    }
-    for (int row = 0; row < dataRows; ++row) {
-      QCOMPARE(grid->rowHeight(row), 24);
-      QCOMPARE(grid->verticalHeader()->sectionResizeMode(row), QHeaderView::Fixed);
-      for (int col = 0; col < columns; ++col) {
-        QVERIFY(!(grid->item(row, col)->flags() & Qt::ItemIsEditable));
-      }
-    }
+    for (int col = 0; col < columns; ++col) QCOMPARE(grid->columnWidth(col), columnWidth);
+    for (int row = 0; row < dataRows; ++row) QCOMPARE(grid->rowHeight(row), 24);
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
   }
 
-  void clickingTheHeaderSelectsNothing_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("modifiers");
-    QTest::newRow("sgKranke") << "sgKranke" << int(Qt::NoModifier);
-    QTest::newRow("sgKranke with Shift") << "sgKranke" << int(Qt::ShiftModifier);
-    QTest::newRow("sgKranke with Ctrl") << "sgKranke" << int(Qt::ControlModifier);
-    QTest::newRow("sgZustand") << "sgZustand" << int(Qt::NoModifier);
-  }
-
-  void clickingTheHeaderSelectsNothing() {
-    QFETCH(QString, name);
-    QFETCH(int, modifiers);
-    auto* grid = form().findChild<QTableWidget*>(name);
-    grid->setCurrentCell(2, 0);
-    const QModelIndexList selectedBefore = grid->selectionModel()->selectedIndexes();
-    QCOMPARE(selectedBefore.size(), 1);
-    QHeaderView* header = grid->horizontalHeader();
-    for (int col = 0; col < grid->columnCount(); ++col) {
-      const QPoint inSection(header->sectionViewportPosition(col) + 10, header->height() / 2);
-      QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers),
-                        inSection);
-      QTest::mouseDClick(header->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers),
-                         inSection);
-    }
-    QCOMPARE(grid->selectionModel()->selectedIndexes(), selectedBefore);
-    QCOMPARE(grid->currentRow(), 2);
-    QCOMPARE(grid->currentColumn(), 0);
-    if (name == QLatin1String("sgKranke")) QCOMPARE(form().SelectedPatient(), 3);
-  }
-
-  void gridsCannotBeEdited() {
-    ResetByClick();
-    ClickCell(form().sgKranke, 2, 1);
-    const QString before = Cell(form().sgKranke, 1, 2);
-    QTest::mouseDClick(form().sgKranke->viewport(), Qt::LeftButton, Qt::NoModifier,
-                       form().sgKranke->visualItemRect(form().sgKranke->item(1, 1)).center());
-    QTest::keyClick(form().sgKranke, Qt::Key_F2);
-    QTest::keyClicks(form().sgKranke, QStringLiteral("99"));
-    QTest::keyClick(form().sgKranke, Qt::Key_Return);
-    QVERIFY(form().sgKranke->findChildren<QLineEdit*>().isEmpty());  // no editor opened
-    QCOMPARE(Cell(form().sgKranke, 1, 2), before);
-  }
-
-  void theCurrentRowIsTheSelectedPatient() {
-    ClickCell(form().sgKranke, 3, 2);
-    QCOMPARE(form().SelectedPatient(), 3);
-    QTest::keyClick(form().sgKranke, Qt::Key_Down);
-    QCOMPARE(form().SelectedPatient(), 4);
-    QTest::keyClick(form().sgKranke, Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(form().SelectedPatient(), 137);
-    QTest::keyClick(form().sgKranke, Qt::Key_Down);
-    QCOMPARE(form().SelectedPatient(), 137);
-    QTest::keyClick(form().sgKranke, Qt::Key_Home, Qt::ControlModifier);
-    QCOMPARE(form().SelectedPatient(), 1);
-    QTest::keyClick(form().sgKranke, Qt::Key_Up);
-    QCOMPARE(form().SelectedPatient(), 1);
-  }
-
-  void scrollBarsShowOnlyWhereTheCellsDoNotFit_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("tallyLines");
-    QTest::addColumn<bool>("vertical");
-    QTest::newRow("sgKranke: 137 rows") << "sgKranke" << 0 << true;
-    QTest::newRow("sgZustand: 7 rows") << "sgZustand" << 0 << false;
-    QTest::newRow("sgPat at start: 4 rows") << "sgPat" << 0 << false;
-    QTest::newRow("sgPat with 5 healers") << "sgPat" << 5 << false;
-    QTest::newRow("sgPat with 8 healers") << "sgPat" << 8 << true;
-  }
-
-  void scrollBarsShowOnlyWhereTheCellsDoNotFit() {
-    QFETCH(QString, name);
-    QFETCH(int, tallyLines);
-    QFETCH(bool, vertical);
-    if (tallyLines > 0) {
-      ResetByClick();
-      for (int n = 1; n <= tallyLines; ++n) {
-        roster().Kranke[n].Behandelnder = "H" + std::to_string(n);
-      }
-      form().RefreshDisplay();
-      QCOMPARE(Tally().size(), tallyLines);
-    }
-    auto* grid = form().findChild<QTableWidget*>(name);
-    QCOMPARE(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-    QCOMPARE(grid->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-    QTRY_COMPARE(grid->verticalScrollBar()->isVisible(), vertical);
-    QVERIFY(!grid->horizontalScrollBar()->isVisible());  // every grid's columns fit
-  }
-
-  // Steps: "click R C", "shift-click R C", "ctrl-click R C", "drag R C R C" (press, move, release),
-  // "shift-drag R C R C", "key <key sequence>"; R is the patient row, C the column, and
-  // column 5 lies beside the last column.
-  void markingABlockLeavesTheCurrentCellWhereItBegan_data() {
+  // The gestures as MakeGestures takes them; column 5 lies beside the last column.
+  void commandsActOnThePatientOfTheCurrentCell_data() {
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QPoint>("current");  // column, row
-    QTest::addColumn<QRect>("block");     // columns and rows it spans
-    const auto block = [](int left, int top, int right, int bottom) {
-      return QRect(QPoint(left, top), QPoint(right, bottom));
-    };
-    QTest::newRow("drag down from row 2 to row 4")
-        << QStringList{"drag 2 0 4 2"} << QPoint(0, 2) << block(0, 2, 2, 4);
-    QTest::newRow("drag up from row 4 to row 2")
-        << QStringList{"drag 4 2 2 0"} << QPoint(2, 4) << block(0, 2, 2, 4);
-    QTest::newRow("drag beside the last column")
-        << QStringList{"drag 3 1 5 5"} << QPoint(1, 3) << block(1, 3, 4, 5);
-    QTest::newRow("Shift+click") << QStringList{"click 2 0", "shift-click 4 2"} << QPoint(0, 2)
-                                 << block(0, 2, 2, 4);
-    QTest::newRow("a second Shift+click grows from the same cell")
-        << QStringList{"click 2 0", "shift-click 4 2", "shift-click 6 0"} << QPoint(0, 2)
-        << block(0, 2, 0, 6);
-    QTest::newRow("Shift+click above the current cell")
-        << QStringList{"click 5 3", "shift-click 2 1"} << QPoint(3, 5) << block(1, 2, 3, 5);
-    QTest::newRow("Shift+drag") << QStringList{"click 2 0", "shift-drag 4 2 6 3"} << QPoint(0, 2)
-                                << block(0, 2, 3, 6);
-    QTest::newRow("Shift+Down twice and Shift+Right")
-        << QStringList{"click 2 0", "key Shift+Down", "key Shift+Down", "key Shift+Right"}
-        << QPoint(0, 2) << block(0, 2, 1, 4);
-    QTest::newRow("Shift+Up takes the block back")
-        << QStringList{"click 2 0", "key Shift+Down", "key Shift+Down", "key Shift+Down",
-                       "key Shift+Up"}
-        << QPoint(0, 2) << block(0, 2, 0, 4);
-    QTest::newRow("Shift+Up stops at row 1")
-        << QStringList{"click 2 0", "key Shift+Up", "key Shift+Up"} << QPoint(0, 2)
-        << block(0, 1, 0, 2);
-    QTest::newRow("Shift+Down goes on from a dragged block")
-        << QStringList{"drag 2 0 4 2", "key Shift+Down"} << QPoint(0, 2) << block(0, 2, 2, 5);
-    QTest::newRow("Ctrl+Shift+End marks to the last cell")
-        << QStringList{"click 2 1", "key Ctrl+Shift+End"} << QPoint(1, 2) << block(1, 2, 4, 137);
-    QTest::newRow("Shift+Home marks to the first column")
-        << QStringList{"click 3 3", "key Shift+Home"} << QPoint(3, 3) << block(0, 3, 3, 3);
-    QTest::newRow("a plain arrow moves the current cell and ends the block")
-        << QStringList{"click 2 0", "shift-click 4 2", "key Down"} << QPoint(0, 3)
-        << block(0, 3, 0, 3);
-    QTest::newRow("a plain click ends the block")
-        << QStringList{"drag 2 0 4 2", "click 6 1"} << QPoint(1, 6) << block(1, 6, 1, 6);
-    QTest::newRow("Ctrl+click acts as a plain click")
-        << QStringList{"click 2 0", "ctrl-click 5 0"} << QPoint(0, 5) << block(0, 5, 0, 5);
-    QTest::newRow("Ctrl+click inside a block acts as a plain click")
-        << QStringList{"drag 2 0 4 2", "ctrl-click 3 1"} << QPoint(1, 3) << block(1, 3, 1, 3);
-    QTest::newRow("a click beside the cells changes nothing")
-        << QStringList{"click 3 0", "click 3 5"} << QPoint(0, 3) << block(0, 3, 0, 3);
-    QTest::newRow("a click beside the cells keeps a block")
-        << QStringList{"drag 2 0 4 2", "click 6 5"} << QPoint(0, 2) << block(0, 2, 2, 4);
-    QTest::newRow("a Shift+click beside the cells keeps a block")
-        << QStringList{"drag 2 0 4 2", "shift-click 6 5"} << QPoint(0, 2) << block(0, 2, 2, 4);
+    QTest::addColumn<int>("patient");
+    QTest::newRow("a click") << QStringList{"click 4 2"} << 4;
+    QTest::newRow("a block dragged down") << QStringList{"drag 2 0 4 2"} << 2;
+    QTest::newRow("a block dragged up") << QStringList{"drag 4 2 2 0"} << 4;
+    QTest::newRow("a block by Shift+click") << QStringList{"click 2 0", "shift-click 5 0"} << 2;
+    QTest::newRow("a block by Shift+Down")
+        << QStringList{"click 2 0", "key Shift+Down", "key Shift+Down"} << 2;
+    QTest::newRow("Ctrl+click") << QStringList{"click 2 0", "ctrl-click 5 0"} << 5;
+    QTest::newRow("a click beside the cells") << QStringList{"click 3 0", "click 3 5"} << 3;
+    QTest::newRow("keys") << QStringList{"click 3 0", "key Down", "key Ctrl+End"} << 137;
   }
 
-  void markingABlockLeavesTheCurrentCellWhereItBegan() {
+  void commandsActOnThePatientOfTheCurrentCell() {
     QFETCH(QStringList, steps);
-    QFETCH(QPoint, current);
-    QFETCH(QRect, block);
+    QFETCH(int, patient);
     ResetByClick();
-    QTableWidget* grid = form().sgKranke;
-    for (const QString& step : steps) {
-      const QStringList word = step.split(QLatin1Char(' '));
-      const auto at = [&](int k) { return CellCentre(grid, word[k].toInt(), word[k + 1].toInt()); };
-      if (word[0] == QLatin1String("click")) {
-        ClickCell(grid, word[1].toInt(), word[2].toInt());
-      } else if (word[0] == QLatin1String("shift-click")) {
-        ClickCell(grid, word[1].toInt(), word[2].toInt(), Qt::ShiftModifier);
-      } else if (word[0] == QLatin1String("ctrl-click")) {
-        ClickCell(grid, word[1].toInt(), word[2].toInt(), Qt::ControlModifier);
-      } else if (word[0] == QLatin1String("drag") || word[0] == QLatin1String("shift-drag")) {
-        const Qt::KeyboardModifiers modifiers =
-            word[0] == QLatin1String("drag") ? Qt::NoModifier : Qt::ShiftModifier;
-        QTest::mousePress(grid->viewport(), Qt::LeftButton, modifiers, at(1));
-        QTest::mouseMove(grid->viewport(), (at(1) + at(3)) / 2);
-        QTest::mouseMove(grid->viewport(), at(3));
-        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, modifiers, at(3));
-      } else {
-        QCOMPARE(word[0], QStringLiteral("key"));
-        const QKeyCombination key = QKeySequence::fromString(word[1])[0];
-        QTest::keyClick(grid, key.key(), key.keyboardModifiers());
-      }
-    }
-    QCOMPARE(QPoint(grid->currentColumn(), grid->currentRow() + 1), current);
-    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
-    QCOMPARE(ranges.size(), 1);
-    QCOMPARE(QRect(QPoint(ranges[0].leftColumn(), ranges[0].topRow() + 1),
-                   QPoint(ranges[0].rightColumn(), ranges[0].bottomRow() + 1)),
-             block);
-
-    // A command acts on the patient of the current cell alone.
-    const Roster before = roster();
-    Click(form().btWunder);
+    TypeHealer(QStringLiteral("Elvane"));
+    pocken::test_support::MakeGestures(form().sgKranke, steps);
+    QCOMPARE(form().SelectedPatient(), patient);
+    // The grid shows the patient a command acts on as marked.
+    QVERIFY(form().sgKranke->currentItem()->isSelected());
+    Click(form().btZuweisen);
     for (int n = 1; n <= 137; ++n) {
-      QCOMPARE(roster().Kranke[n].Krankheitstag,
-               n == current.y() ? 14 : before.Kranke[n].Krankheitstag);
+      QCOMPARE(roster().Kranke[n].Behandelnder, n == patient ? std::string("Elvane") : "");
     }
+    QCOMPARE(Tally(), QStringList{"Elvane:1"});
   }
 
-  void typingInAGridMovesNothing_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("typed");
-    QTest::newRow("an ID in sgKranke") << "sgKranke" << 2 << "5";
-    QTest::newRow("a longer ID in sgKranke") << "sgKranke" << 2 << "137";
-    QTest::newRow("a band name in sgZustand") << "sgZustand" << 3 << "s";
-    QTest::newRow("a healer in sgPat") << "sgPat" << 1 << "E";
-  }
-
-  void typingInAGridMovesNothing() {
-    QFETCH(QString, name);
-    QFETCH(int, row);
-    QFETCH(QString, typed);
-    ResetByClick();
-    roster().Kranke[1].Behandelnder = "Tamberic";
-    roster().Kranke[2].Behandelnder = "Elvane";
-    form().RefreshDisplay();
-    auto* grid = form().findChild<QTableWidget*>(name);
-    ClickCell(grid, row, 0);
-    QTest::keyClicks(grid, typed);
-    QCOMPARE(grid->currentRow() + 1, row);
-    QCOMPARE(grid->currentColumn(), 0);
-    QCOMPARE(grid->selectedItems(), QList<QTableWidgetItem*>{grid->item(row - 1, 0)});
-  }
-
-  // ---- the healer box ---------------------------------------------------------
-
-  void healerBoxHoldsItsEntriesUnsorted() {
+  void healerBoxHasItsEntriesInTheirOrderAndItsInitialText() {
     QComboBox* box = form().cbHeiler;
     QVERIFY(box->isEditable());
     QCOMPARE(box->currentText(), QStringLiteral("Heiler"));
@@ -619,100 +410,15 @@ class FormTest : public QObject {
     QStringList entries;
     for (int k = 0; k < box->count(); ++k) entries << box->itemText(k);
     QCOMPARE(entries, (QStringList{QString(), "Tamberic", "Elvane", "Quintorin"}));
-    QCOMPARE(box->insertPolicy(), QComboBox::NoInsert);
     QVERIFY(box->completer() != nullptr);
-    QCOMPARE(box->completer()->completionMode(), QCompleter::InlineCompletion);
-    QCOMPARE(box->completer()->caseSensitivity(), Qt::CaseInsensitive);
     QCOMPARE(box->view()->sizeHintForRow(1), 13);
   }
 
-  void healerBoxCompletesInline_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("selected");
-    QTest::newRow("t") << "t"
-                       << "tamberic"
-                       << "amberic";
-    QTest::newRow("T") << "T"
-                       << "Tamberic"
-                       << "amberic";
-    QTest::newRow("TA keeps the typed case") << "TA"
-                                             << "TAmberic"
-                                             << "mberic";
-    QTest::newRow("tAm") << "tAm"
-                         << "tAmberic"
-                         << "beric";
-    QTest::newRow("e") << "e"
-                       << "elvane"
-                       << "lvane";
-    QTest::newRow("ELV") << "ELV"
-                         << "ELVane"
-                         << "ane";
-    QTest::newRow("q") << "q"
-                       << "quintorin"
-                       << "uintorin";
-    QTest::newRow("whole entry") << "Elvane"
-                                 << "Elvane"
-                                 << "";
-    QTest::newRow("no entry begins so") << "Bo"
-                                        << "Bo"
-                                        << "";
-    QTest::newRow("typing on past the entry") << "tamberico"
-                                              << "tamberico"
-                                              << "";
-    QTest::newRow("typing over the completion") << "tx"
-                                                << "tx"
-                                                << "";
-    QTest::newRow("a later letter is not a beginning") << "a"
-                                                       << "a"
-                                                       << "";
-  }
-
-  void healerBoxCompletesInline() {
-    QFETCH(QString, typed);
-    QFETCH(QString, text);
-    QFETCH(QString, selected);
-    FocusHealerBox();
-    QTest::keyClicks(form().cbHeiler, typed);
-    QCOMPARE(form().cbHeiler->lineEdit()->text(), text);
-    QCOMPARE(form().cbHeiler->lineEdit()->selectedText(), selected);
-    QCOMPARE(form().cbHeiler->currentText(), text);
-  }
-
-  void theTypedCaseSurvivesAcceptingAndLeaving_data() {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("Enter accepts the completion as shown") << "enter";
-    QTest::newRow("Tab leaves the box") << "tab";
-    QTest::newRow("clicking a grid leaves the box") << "click";
-  }
-
-  void theTypedCaseSurvivesAcceptingAndLeaving() {
-    QFETCH(QString, how);
-    FocusHealerBox();
-    QTest::keyClicks(form().cbHeiler, QStringLiteral("eL"));
-    QCOMPARE(form().cbHeiler->currentText(), QStringLiteral("eLvane"));
-    if (how == QLatin1String("enter")) {
-      QTest::keyClick(form().cbHeiler, Qt::Key_Return);
-      QCOMPARE(form().cbHeiler->lineEdit()->selectedText(), QString());
-      QTest::keyClicks(form().cbHeiler, QStringLiteral("x"));  // typing on appends now
-      QCOMPARE(form().cbHeiler->currentText(), QStringLiteral("eLvanex"));
-      return;
-    }
-    if (how == QLatin1String("tab")) QTest::keyClick(form().cbHeiler, Qt::Key_Tab);
-    if (how == QLatin1String("click")) ClickCell(form().sgKranke, 2, 0);
+  void theHealerTextIsTheBoxTextAsTyped() {
+    TypeHealer(QStringLiteral("eL"));  // completes to "eLvane"
+    QTest::keyClick(form().cbHeiler, Qt::Key_Tab);
     QTRY_VERIFY(!form().cbHeiler->hasFocus());
-    QCOMPARE(form().cbHeiler->currentText(), QStringLiteral("eLvane"));
     QCOMPARE(form().HealerText(), std::string("eLvane"));
-  }
-
-  void healerBoxNeverAddsTypedText() {
-    TypeHealer(QStringLiteral("Borbarad"));
-    QTest::keyClick(form().cbHeiler, Qt::Key_Return);
-    TypeHealer(QStringLiteral("Tamberic"));
-    QTest::keyClick(form().cbHeiler, Qt::Key_Return);
-    QCOMPARE(form().cbHeiler->count(), 4);
-    QCOMPARE(form().cbHeiler->itemText(3), QStringLiteral("Quintorin"));
-    QCOMPARE(form().cbHeiler->currentText(), QStringLiteral("Tamberic"));
   }
 
   void aCompletedNameInAnotherCaseIsAnotherHealer() {
@@ -737,7 +443,7 @@ class FormTest : public QObject {
     QCOMPARE(form().lbgeheiltzahl->text(), QStringLiteral("1"));
     QCOMPARE(form().lbtotzahl->text(), QStringLiteral("0"));
     QCOMPARE(form().lbschubzahl->text(), QStringLiteral("0"));
-    QCOMPARE(pocken::platform::RowCount(*form().sgPat), 1);
+    QCOMPARE(Rows(form().sgPat), 1);
     QCOMPARE(Tally(), QStringList());
     QCOMPARE(Cell(form().sgPat, 0, 0), QStringLiteral("Heiler"));
     QCOMPARE(PatientRow(1), (QStringList{"1", "0", "5", "", "O"}));
@@ -752,7 +458,7 @@ class FormTest : public QObject {
     ClickCell(form().sgKranke, 3, 0);
     TypeHealer(QStringLiteral("Tamberic"));
     Click(form().btZuweisen);
-    QCOMPARE(pocken::platform::RowCount(*form().sgPat), 2);
+    QCOMPARE(Rows(form().sgPat), 2);
     QCOMPARE(Tally(), QStringList{"Tamberic:1"});
     QCOMPARE(PatientRow(3), (QStringList{"3", "0", "5", "Tamberic", "O"}));
     QCOMPARE(roster().Kranke[3].Behandelnder, std::string("Tamberic"));
@@ -795,17 +501,15 @@ class FormTest : public QObject {
   void aRedrawRewritesEveryCellItOwnsAndNoFixedText() {
     ResetByClick();
     for (int n = 1; n <= 137; ++n) {
-      for (int col = 0; col < 5; ++col)
-        pocken::platform::SetCell(*form().sgKranke, col, n, "stale");
+      for (int col = 0; col < 5; ++col) SetCell(form().sgKranke, col, n, "stale");
     }
-    for (int row = 1; row <= 7; ++row)
-      pocken::platform::SetCell(*form().sgZustand, 1, row, "stale");
-    pocken::platform::SetCell(*form().sgZustand, 0, 3, "kept");
-    pocken::platform::SetCell(*form().sgKranke, 2, 0, "kept");
+    for (int row = 1; row <= 7; ++row) SetCell(form().sgZustand, 1, row, "stale");
+    SetCell(form().sgZustand, 0, 3, "kept");
+    SetCell(form().sgKranke, 2, 0, "kept");
     roster().Kranke[9].Behandelnder = "Elvane";
     form().RefreshDisplay();
-    pocken::platform::SetCell(*form().sgPat, 0, 1, "stale");
-    pocken::platform::SetCell(*form().sgPat, 1, 1, "stale");
+    SetCell(form().sgPat, 0, 1, "stale");
+    SetCell(form().sgPat, 1, 1, "stale");
     form().RefreshDisplay();
     for (int n = 1; n <= 137; ++n) QVERIFY(!PatientRow(n).contains("stale"));
     QCOMPARE(Bands(), (QStringList{"7", "30", "41", "24", "16", "9", "10"}));

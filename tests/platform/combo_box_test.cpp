@@ -1,0 +1,172 @@
+// The combo box on its own, set up as the form's healer box and typed into as a user types:
+// a click into it, then real keys.
+
+#include <memory>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QTest>
+
+#include "platform/combo_box.h"
+
+using pocken::platform::ComboText;
+using pocken::platform::SetEntryHeight;
+using pocken::platform::SetUpAutoComplete;
+
+class ComboBoxTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QWidget> window_;
+  QComboBox* box_ = nullptr;
+  QLineEdit* other_ = nullptr;  // somewhere else to click
+
+  // Clicks into the box, as a user does, and selects its text so that typing replaces it.
+  // (The box completes only while it has the focus.)
+  void FocusBox() {
+    QTest::mouseClick(box_->lineEdit(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box_));
+    QTest::keyClick(box_, Qt::Key_A, Qt::ControlModifier);
+  }
+
+  void Type(const QString& text) {
+    FocusBox();
+    QTest::keyClicks(box_, text);
+  }
+
+ private slots:
+  void init() {
+    window_ = std::make_unique<QWidget>();
+    box_ = new QComboBox(window_.get());
+    box_->setGeometry(544, 48, 177, 21);
+    box_->addItems({QString(), QStringLiteral("Tamberic"), QStringLiteral("Elvane"),
+                    QStringLiteral("Quintorin")});
+    SetEntryHeight(*box_, 13);
+    SetUpAutoComplete(*box_);
+    box_->setCurrentIndex(-1);
+    box_->setEditText(QStringLiteral("Heiler"));
+    other_ = new QLineEdit(window_.get());
+    other_->setGeometry(48, 48, 177, 21);
+    window_->resize(800, 200);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+
+  void cleanup() { window_.reset(); }
+
+  void theBoxIsEditableAndCompletesIgnoringCase() {
+    QVERIFY(box_->isEditable());
+    QCOMPARE(box_->insertPolicy(), QComboBox::NoInsert);
+    QVERIFY(box_->completer() != nullptr);
+    QCOMPARE(box_->completer()->completionMode(), QCompleter::InlineCompletion);
+    QCOMPARE(box_->completer()->caseSensitivity(), Qt::CaseInsensitive);
+    QCOMPARE(box_->completer()->modelSorting(), QCompleter::UnsortedModel);
+    QCOMPARE(ComboText(*box_), QStringLiteral("Heiler"));
+  }
+
+  void entriesHaveTheGivenHeight() {
+    for (int k = 0; k < box_->count(); ++k) QCOMPARE(box_->view()->sizeHintForRow(k), 13);
+  }
+
+  void theTextIsTypedOrPicked() {
+    Type(QStringLiteral("Borbarad"));
+    QCOMPARE(ComboText(*box_), QStringLiteral("Borbarad"));
+    box_->setCurrentIndex(2);
+    QCOMPARE(ComboText(*box_), QStringLiteral("Elvane"));
+  }
+
+  void typingCompletesInline_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("t") << "t"
+                       << "tamberic"
+                       << "amberic";
+    QTest::newRow("T") << "T"
+                       << "Tamberic"
+                       << "amberic";
+    QTest::newRow("TA keeps the typed case") << "TA"
+                                             << "TAmberic"
+                                             << "mberic";
+    QTest::newRow("tAm") << "tAm"
+                         << "tAmberic"
+                         << "beric";
+    QTest::newRow("e") << "e"
+                       << "elvane"
+                       << "lvane";
+    QTest::newRow("ELV") << "ELV"
+                         << "ELVane"
+                         << "ane";
+    QTest::newRow("q") << "q"
+                       << "quintorin"
+                       << "uintorin";
+    QTest::newRow("whole entry") << "Elvane"
+                                 << "Elvane"
+                                 << "";
+    QTest::newRow("no entry begins so") << "Bo"
+                                        << "Bo"
+                                        << "";
+    QTest::newRow("typing on past the entry") << "tamberico"
+                                              << "tamberico"
+                                              << "";
+    QTest::newRow("typing over the completion") << "tx"
+                                                << "tx"
+                                                << "";
+    QTest::newRow("a later letter is not a beginning") << "a"
+                                                       << "a"
+                                                       << "";
+  }
+
+  void typingCompletesInline() {
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    Type(typed);
+    QCOMPARE(box_->lineEdit()->text(), text);
+    QCOMPARE(box_->lineEdit()->selectedText(), selected);
+    QCOMPARE(ComboText(*box_), text);
+  }
+
+  void theTypedCaseSurvivesAcceptingAndLeaving_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Enter accepts the completion as shown") << "enter";
+    QTest::newRow("Tab leaves the box") << "tab";
+    QTest::newRow("clicking elsewhere leaves the box") << "click";
+  }
+
+  void theTypedCaseSurvivesAcceptingAndLeaving() {
+    QFETCH(QString, how);
+    Type(QStringLiteral("eL"));
+    QCOMPARE(ComboText(*box_), QStringLiteral("eLvane"));
+    if (how == QLatin1String("enter")) {
+      QTest::keyClick(box_, Qt::Key_Return);
+      QCOMPARE(box_->lineEdit()->selectedText(), QString());
+      QTest::keyClicks(box_, QStringLiteral("x"));  // typing on appends now
+      QCOMPARE(ComboText(*box_), QStringLiteral("eLvanex"));
+      return;
+    }
+    if (how == QLatin1String("tab")) QTest::keyClick(box_, Qt::Key_Tab);
+    if (how == QLatin1String("click")) QTest::mouseClick(other_, Qt::LeftButton);
+    QTRY_VERIFY(!box_->hasFocus());
+    QCOMPARE(ComboText(*box_), QStringLiteral("eLvane"));
+  }
+
+  void typedTextIsNeverAddedToTheList() {
+    Type(QStringLiteral("Borbarad"));
+    QTest::keyClick(box_, Qt::Key_Return);
+    Type(QStringLiteral("Tamberic"));
+    QTest::keyClick(box_, Qt::Key_Return);
+    QStringList entries;
+    for (int k = 0; k < box_->count(); ++k) entries << box_->itemText(k);
+    QCOMPARE(entries, (QStringList{QString(), "Tamberic", "Elvane", "Quintorin"}));
+    QCOMPARE(ComboText(*box_), QStringLiteral("Tamberic"));
+  }
+};
+
+QTEST_MAIN(ComboBoxTest)
+#include "combo_box_test.moc"

@@ -1,0 +1,26 @@
+#pragma once
+
+// A user's gestures on a grid: clicks, drags and keys, with cells named by their data row
+// (1 is the first) and column.
+
+#include <QPoint>
+#include <QStringList>
+#include <Qt>
+
+class QTableWidget;
+
+namespace pocken::test_support {
+
+// The middle of a cell, scrolled into view; column columnCount lies beside the last column,
+// row rowCount + 1 below the last row.
+QPoint CellCentre(QTableWidget* grid, int row, int col);
+
+void ClickCell(QTableWidget* grid, int row, int col,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Makes the gestures of steps in order: "click R C", "shift-click R C", "ctrl-click R C",
+// "drag R C R C" (press, move halfway, move, release), "shift-drag R C R C" and
+// "key <key sequence>", such as "key Ctrl+Shift+End".
+void MakeGestures(QTableWidget* grid, const QStringList& steps);
+
+}  // namespace pocken::test_support
