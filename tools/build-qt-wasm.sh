@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Builds Qt 6 for WebAssembly (static, release, with asyncify so that modal dialogs wait:
+# Core, Gui, Widgets, Test and the wasm platform plugin) from Debian's own qt6-base sources
+# with Debian's emscripten and the host's moc, rcc and uic, and installs it into a cache
+# folder outside the checkout. Prints that folder, and only that, on its standard output;
+# the build's progress goes to standard error. A folder that holds a finished build is
+# reused as it is; delete it to build afresh.
+set -euo pipefail
+exec 3>&1 1>&2
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+"$root/tools/install-packages.sh" qt-wasm
+
+# The browser's Qt must be the very version of the host tools it is built with.
+debian_version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
+version="${debian_version%%+*}"
+multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
+emscripten_version="$(dpkg-query -W -f='${Version}' emscripten)"
+
+configure_options=(
+  -static -release -platform linux-g++ -xplatform wasm-emscripten
+  -qt-host-path /usr -device-option QT_EMSCRIPTEN_ASYNCIFY=1
+  -nomake examples -nomake tests
+  -no-feature-thread -no-dbus -no-icu -no-zstd
+  -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz -qt-freetype
+  -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
+  -no-feature-xml
+)
+options_id="$(printf '%s\n' emscripten-"$emscripten_version" "${configure_options[@]}" |
+  sha256sum | cut -c1-12)"
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/tharnel-pocken-simulator"
+prefix="$cache/qt-$version-wasm-static-$options_id"
+
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix" >&3
+  exit 0
+fi
+
+# apt-get source needs a deb-src entry for the Debian archive.
+if ! apt-get source --print-uris "qt6-base=$debian_version" >/dev/null 2>&1; then
+  sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+  else
+    grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+  fi
+  "${sudo[@]}" apt-get update -qq
+fi
+
+# Qt looks for emscripten in an SDK's layout: a .emscripten file naming the folder, below
+# EMSDK, that holds emcc and emscripten's CMake files. Links to Debian's files give it; it
+# stays with the installed Qt, whose CMake files read it again when the program is built.
+"$root/tools/wasm-emsdk.sh" "$prefix/emsdk"
+export EMSDK="$prefix/emsdk"
+# Debian's emscripten runs its JavaScript tools with Debian's node modules (acorn).
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+# A build that was interrupted goes on where it stopped.
+work="$cache/qt-$version-wasm-static-$options_id-work"
+if [ ! -f "$work/.sources" ]; then
+  rm -rf "$work"
+  mkdir -p "$work"
+  (cd "$work" && apt-get source -qq "qt6-base=$debian_version")
+  touch "$work/.sources"
+fi
+source_dir="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')"
+
+mkdir -p "$work/build"
+cd "$work/build"
+"$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" -- \
+  -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" -G Ninja
+cmake --build . --parallel 2
+cmake --install .
+
+# The licence texts of Qt and of the third-party code in its sources, for the page.
+mkdir -p "$prefix/licenses/3rdparty"
+cp "$source_dir"/LICENSES/*.txt "$prefix/licenses/"
+for part in "$source_dir"/src/3rdparty/*/; do
+  name="$(basename "$part")"
+  find "$part" -maxdepth 2 -type f \( -iname 'LICENSE*' -o -iname 'COPYING*' \
+    -o -iname '*-license*' -o -name qt_attribution.json \) |
+    while read -r file; do
+      mkdir -p "$prefix/licenses/3rdparty/$name"
+      cp "$file" "$prefix/licenses/3rdparty/$name/"
+    done
+done
+
+cd /
+rm -rf "$work"
+touch "$prefix/.complete"
+echo "$prefix" >&3
