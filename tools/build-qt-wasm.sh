@@ -55,8 +55,9 @@ fi
 # stays with the installed Qt, whose CMake files read it again when the program is built.
 "$root/tools/wasm-emsdk.sh" "$prefix/emsdk"
 export EMSDK="$prefix/emsdk"
-# Debian's emscripten runs its JavaScript tools with Debian's node modules (acorn).
-export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+# Debian's emscripten runs with Debian's Python and its JavaScript tools with Debian's node
+# modules (acorn), whatever else the PATH offers.
+export EMSDK_PYTHON=/usr/bin/python3 NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 # A build that was interrupted goes on where it stopped.
 work="$cache/qt-$version-wasm-static-$options_id-work"
