@@ -18,6 +18,7 @@ needs[windows-core]="cmake make g++-mingw-w64-x86-64-posix googletest wine wine6
 needs[qt-windows]="cmake ninja-build perl dpkg-dev qt6-base-dev qt6-base-dev-tools
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix"
 # emscripten's JavaScript tools need node-acorn, which Debian's package only recommends.
+needs[wasm-core]="cmake make emscripten node-acorn nodejs googletest"
 needs[qt-wasm]="cmake ninja-build perl dpkg-dev qt6-base-dev qt6-base-dev-tools emscripten
   node-acorn nodejs"
 needs[windows]="${needs[windows-core]} ${needs[qt-windows]} xvfb xauth nsis librsvg2-bin

@@ -1,0 +1,13 @@
+# Build for the browser (and for node) with Debian's emscripten; the Qt for WebAssembly
+# build chain-loads this file too.
+# Commands report their errors as exceptions, which emscripten leaves uncatchable unless
+# told otherwise, in the compiled code and in its run time.
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1")
+
+# Node 20 has fetch(), which this emscripten's loader prefers to reading the .wasm beside it
+# and which cannot open a plain file path.
+find_program(POCKEN_NODE NAMES node nodejs REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${POCKEN_NODE};--no-experimental-fetch")
+
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
