@@ -19,18 +19,22 @@ const char* Action(FileStep step) {
 
 }  // namespace
 
-void FailFile(FileStep step, std::string_view shownPath, std::string reason) {
+void FailFile(FileStep step, std::string reason) {
   while (!reason.empty() && (reason.back() == ' ' || reason.back() == '\r' ||
                              reason.back() == '\n' || reason.back() == '.')) {
     reason.pop_back();
   }
+  throw FileFault(step, reason);
+}
+
+SaveFileError NamedError(FileStep step, std::string_view shownPath, std::string_view reason) {
   // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of operator+.
   std::string message = Action(step);
   message += " \"";
   message += shownPath;
   message += "\". ";
   message += reason;
-  throw SaveFileError(message);
+  return SaveFileError(message);
 }
 
 }  // namespace pocken

@@ -1,13 +1,13 @@
 #pragma once
 
-// The file calls that differ between POSIX and Windows, and nothing else. Every failure is
-// thrown through FailFile, naming the file by shownPath.
+// The file calls that differ between POSIX and Windows (native_file_posix.cpp,
+// native_file_windows.cpp), and nothing else. Every failure is thrown as a FileFault; the
+// caller adds the file's shown path.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 namespace pocken::native_file {
@@ -20,7 +20,7 @@ void KeepFileSizeLimitAnError();
 // not read); on Windows nobody else may open the file meanwhile.
 class InputFile {
  public:
-  InputFile(const std::filesystem::path& file, std::string shownPath);
+  explicit InputFile(const std::filesystem::path& file);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -31,7 +31,6 @@ class InputFile {
 
  private:
   std::intptr_t handle_;
-  std::string shownPath_;
   std::uint64_t size_ = 0;
 };
 
@@ -41,8 +40,7 @@ class InputFile {
 // POSIX its owner and group where the system allows it). A file that may not be written is
 // refused; in a folder where no temporary can be made, a writable file is rewritten in
 // place.
-void ReplaceContents(const std::filesystem::path& file, std::string_view bytes,
-                     std::string_view shownPath);
+void ReplaceContents(const std::filesystem::path& file, std::string_view bytes);
 
 // Pushes what was written to file down to the disk; false with errno on failure. The
 // benchmarks' floor for a save.

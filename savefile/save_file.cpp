@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "savefile/native_file.h"
 #include "savefile/save_format.h"
@@ -76,6 +77,16 @@ class FileSource final : public ByteSource {
   std::size_t filled_ = 0;
 };
 
+// Runs a command on file, and names the file in the message of whatever it fails with.
+template <typename Command>
+void NamingTheFile(const fs::path& file, Command&& command) {
+  try {
+    std::forward<Command>(command)();
+  } catch (const FileFault& fault) {
+    throw NamedError(fault.step(), ShownPath(file), fault.what());
+  }
+}
+
 }  // namespace
 
 void PrepareSaving() {
@@ -83,19 +94,20 @@ void PrepareSaving() {
 }
 
 void SaveRoster(const Roster& roster, const fs::path& file) {
-  const std::string shownPath = ShownPath(file);
-  native_file::ReplaceContents(FinalTarget(file), EncodeRoster(roster), shownPath);
+  NamingTheFile(file,
+                [&] { native_file::ReplaceContents(FinalTarget(file), EncodeRoster(roster)); });
 }
 
 void LoadRoster(Roster& roster, const fs::path& file) {
-  const std::string shownPath = ShownPath(file);
-  native_file::InputFile input(file, shownPath);
-  FileSource source(input);
-  try {
-    roster = DecodeRoster(source);
-  } catch (const FormatError& fault) {
-    throw SaveFileError("Invalid save file \"" + shownPath + "\": " + fault.what());
-  }
+  NamingTheFile(file, [&] {
+    native_file::InputFile input(file);
+    FileSource source(input);
+    try {
+      roster = DecodeRoster(source);
+    } catch (const FormatError& fault) {
+      throw SaveFileError("Invalid save file \"" + ShownPath(file) + "\": " + fault.what());
+    }
+  });
 }
 
 }  // namespace pocken

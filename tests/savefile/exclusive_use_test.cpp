@@ -83,7 +83,7 @@ TEST_F(ExclusiveUseTest, WhileAnotherProgramHoldsTheFileSaveAndLoadFailAndChange
 }
 
 TEST_F(ExclusiveUseTest, WhileALoadReadsTheFileNobodyElseOpensIt) {
-  const native_file::InputFile input(kSaveFileName, "Test.sav");
+  const native_file::InputFile input(kSaveFileName);
   std::ifstream other(fs::path(kSaveFileName), std::ios::binary);
   EXPECT_FALSE(other.is_open());
 }
