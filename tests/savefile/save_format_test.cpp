@@ -88,9 +88,9 @@ TEST(SaveFormatTest, IgnoresBytesAfterTheCounters) {
 
 struct DamageCase {
   const char* what;
-  std::size_t offset;  // where the damage starts in the golden file
-  std::string replacement;
-  bool cutAfter;  // drop everything after the replacement
+  std::size_t offset;       // where the damage starts in the golden file
+  std::string replacement = {};  // written over the golden bytes there
+  bool cutAfter = false;    // drop everything after the replacement
   const char* message;
 };
 
@@ -113,22 +113,42 @@ TEST_P(DamagedFormatTest, IsRejectedWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, DamagedFormatTest,
     ::testing::Values(
-        DamageCase{"empty", 0, "", true, "the file ends inside the ID of patient 1"},
-        DamageCase{"midField", 19, "", true, "the file ends inside the ID of patient 2"},
-        DamageCase{"midText", 35, "", true,
-                   "the Behandelnder of patient 2 is longer than the rest of the file"},
-        DamageCase{"beforeFlag", 40, "", true,
-                   "the file ends inside the Anbehandelt byte of patient 2"},
-        DamageCase{"beforeTotZahl", GoldenFile().size() - 4, "", true,
-                   "the file ends inside the TotZahl"},
-        DamageCase{"negativeLength", 29, Int32Bytes(0xFFFFFFFF), false,
-                   "the Behandelnder of patient 2 has a negative length"},
-        DamageCase{"hugeLength", 29, Int32Bytes(0x7FFFFFFF), false,
-                   "the Behandelnder of patient 2 is longer than the rest of the file"},
-        DamageCase{"flagTwo", 40, "\x02", false,
-                   "the Anbehandelt byte of patient 2 is 2, not 0 or 1"},
-        DamageCase{"flag255", 40, "\xFF", false,
-                   "the Anbehandelt byte of patient 2 is 255, not 0 or 1"}),
+        DamageCase{.what = "empty",
+                   .offset = 0,
+                   .cutAfter = true,
+                   .message = "the file ends inside the ID of patient 1"},
+        DamageCase{.what = "midField",
+                   .offset = 19,
+                   .cutAfter = true,
+                   .message = "the file ends inside the ID of patient 2"},
+        DamageCase{.what = "midText",
+                   .offset = 35,
+                   .cutAfter = true,
+                   .message = "the Behandelnder of patient 2 is longer than the rest of the file"},
+        DamageCase{.what = "beforeFlag",
+                   .offset = 40,
+                   .cutAfter = true,
+                   .message = "the file ends inside the Anbehandelt byte of patient 2"},
+        DamageCase{.what = "beforeTotZahl",
+                   .offset = GoldenFile().size() - 4,
+                   .cutAfter = true,
+                   .message = "the file ends inside the TotZahl"},
+        DamageCase{.what = "negativeLength",
+                   .offset = 29,
+                   .replacement = Int32Bytes(0xFFFFFFFF),
+                   .message = "the Behandelnder of patient 2 has a negative length"},
+        DamageCase{.what = "hugeLength",
+                   .offset = 29,
+                   .replacement = Int32Bytes(0x7FFFFFFF),
+                   .message = "the Behandelnder of patient 2 is longer than the rest of the file"},
+        DamageCase{.what = "flagTwo",
+                   .offset = 40,
+                   .replacement = "\x02",
+                   .message = "the Anbehandelt byte of patient 2 is 2, not 0 or 1"},
+        DamageCase{.what = "flag255",
+                   .offset = 40,
+                   .replacement = "\xFF",
+                   .message = "the Anbehandelt byte of patient 2 is 255, not 0 or 1"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
