@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,18 +56,20 @@ QString SavePath() {
 }
 
 // One click of "Behandeln" for Tamberic. Tamberic's follow-up patient is patient 10 (treated
-// before), the first-timer patient 20 (never treated); both start at 3 LeP.
+// before), the first-timer patient 20 (never treated); both start at 3 LeP. A case states
+// only what differs from a click for both patients that changes no LeP, treats nobody new
+// and redraws.
 struct Treatment {
   const char* name;
-  bool followUps;          // patient 10 is Tamberic's
-  bool firstTimers;        // patient 20 is Tamberic's
-  QStringList actions;     // the answers to the dialogs, in order
-  QStringList captions;    // the dialogs seen, in order
-  QString message{};       // the text of the last box, if any
-  int followUpLeP;         // patient 10 afterwards
-  int firstTimerLeP;       // patient 20 afterwards
-  bool firstTimerTreated;  // patient 20 afterwards
-  bool redrawn;            // the window shows the new state
+  bool followUps = true;           // patient 10 is Tamberic's
+  bool firstTimers = true;         // patient 20 is Tamberic's
+  QStringList actions;             // the answers to the dialogs, in order
+  QStringList captions;            // the dialogs seen, in order
+  QString message{};               // the text of the last box, if any
+  int followUpLeP = 3;             // patient 10 afterwards
+  int firstTimerLeP = 3;           // patient 20 afterwards
+  bool firstTimerTreated = false;  // patient 20 afterwards
+  bool redrawn = true;             // the window shows the new state
 };
 
 }  // namespace
@@ -560,148 +561,88 @@ class FormTest : public QObject {
     const QString emptyTextError = QStringLiteral("'' is not a valid integer value.");
     const Treatment cases[] = {
         {.name = "follow-ups only: only the follow-up dialog",
-         .followUps = true,
          .firstTimers = false,
          .actions = {"type:5"},
          .captions = {W},
-         .followUpLeP = 8,
-         .firstTimerLeP = 3,
-         .firstTimerTreated = false,
-         .redrawn = true},
+         .followUpLeP = 8},
         {.name = "first treatments only: only the first-treatment dialog",
          .followUps = false,
-         .firstTimers = true,
          .actions = {"type:7"},
          .captions = {E},
-         .followUpLeP = 3,
          .firstTimerLeP = 10,
-         .firstTimerTreated = true,
-         .redrawn = true},
+         .firstTimerTreated = true},
         {.name = "both: follow-up first, then first treatment",
-         .followUps = true,
-         .firstTimers = true,
          .actions = {"type:5", "type:7"},
          .captions = {W, E},
          .followUpLeP = 8,
          .firstTimerLeP = 10,
-         .firstTimerTreated = true,
-         .redrawn = true},
+         .firstTimerTreated = true},
         {.name = "none: the message, then the redraw",
          .followUps = false,
          .firstTimers = false,
          .actions = {"enter"},
          .captions = {T},
-         .message = kNoPatients,
-         .followUpLeP = 3,
-         .firstTimerLeP = 3,
-         .firstTimerTreated = false,
-         .redrawn = true},
+         .message = kNoPatients},
         {.name = "follow-up Cancel: empty text fails, nothing changes",
-         .followUps = true,
-         .firstTimers = true,
          .actions = {"cancel", "enter"},
          .captions = {W, T},
          .message = emptyTextError,
-         .followUpLeP = 3,
-         .firstTimerLeP = 3,
-         .firstTimerTreated = false,
          .redrawn = false},
         {.name = "follow-up Esc",
-         .followUps = true,
-         .firstTimers = true,
          .actions = {"esc", "enter"},
          .captions = {W, T},
          .message = emptyTextError,
-         .followUpLeP = 3,
-         .firstTimerLeP = 3,
-         .firstTimerTreated = false,
          .redrawn = false},
         {.name = "follow-up closed",
-         .followUps = true,
-         .firstTimers = true,
          .actions = {"close", "enter"},
          .captions = {W, T},
          .message = emptyTextError,
-         .followUpLeP = 3,
-         .firstTimerLeP = 3,
-         .firstTimerTreated = false,
          .redrawn = false},
         {.name = "follow-up Enter on the empty default",
-         .followUps = true,
          .firstTimers = false,
          .actions = {"enter", "esc"},
          .captions = {W, T},
          .message = emptyTextError,
-         .followUpLeP = 3,
-         .firstTimerLeP = 3,
-         .firstTimerTreated = false,
          .redrawn = false},
         {.name = "follow-up bad text",
-         .followUps = true,
-         .firstTimers = true,
          .actions = {"type:fünf", "enter"},
          .captions = {W, T},
          .message = QStringLiteral("'fünf' is not a valid integer value."),
-         .followUpLeP = 3,
-         .firstTimerLeP = 3,
-         .firstTimerTreated = false,
          .redrawn = false},
         {.name = "first treatment Cancel gives 0 and marks treated",
-         .followUps = true,
-         .firstTimers = true,
          .actions = {"type:5", "cancel"},
          .captions = {W, E},
          .followUpLeP = 8,
-         .firstTimerLeP = 3,
-         .firstTimerTreated = true,
-         .redrawn = true},
+         .firstTimerTreated = true},
         {.name = "first treatment Enter on the default 0",
          .followUps = false,
-         .firstTimers = true,
          .actions = {"enter"},
          .captions = {E},
-         .followUpLeP = 3,
-         .firstTimerLeP = 3,
-         .firstTimerTreated = true,
-         .redrawn = true},
+         .firstTimerTreated = true},
         {.name = "first treatment bad text keeps the follow-up, no redraw",
-         .followUps = true,
-         .firstTimers = true,
          .actions = {"type:5", "type:1 ", "enter"},
          .captions = {W, E, T},
          .message = "'1 ' is not a valid integer value.",
          .followUpLeP = 8,
-         .firstTimerLeP = 3,
-         .firstTimerTreated = false,
          .redrawn = false},
         {.name = "first treatment bad text alone",
          .followUps = false,
-         .firstTimers = true,
          .actions = {"type:1x", "enter"},
          .captions = {E, T},
          .message = "'1x' is not a valid integer value.",
-         .followUpLeP = 3,
-         .firstTimerLeP = 3,
-         .firstTimerTreated = false,
          .redrawn = false},
         {.name = "amounts are capped at 32",
-         .followUps = true,
-         .firstTimers = true,
          .actions = {"type:40", "type:2147483647"},
          .captions = {W, E},
          .followUpLeP = 32,
          .firstTimerLeP = 32,
-         .firstTimerTreated = true,
-         .redrawn = true},
+         .firstTimerTreated = true},
         {.name = "negative amounts lower the life points",
-         .followUps = true,
-         .firstTimers = true,
          .actions = {"type:-2", "type:$10"},
          .captions = {W, E},
          .followUpLeP = 1,
          .firstTimerLeP = 19,
-         .firstTimerTreated = true,
-         .redrawn = true},
+         .firstTimerTreated = true},
     };
     for (const Treatment& c : cases) QTest::newRow(c.name) << c;
   }
