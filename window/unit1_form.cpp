@@ -13,6 +13,7 @@
 #include "platform/combo_box.h"
 #include "platform/command_guard.h"
 #include "platform/form_look.h"
+#include "platform/label.h"
 #include "platform/string_grid.h"
 #include "platform/window_frame.h"
 #include "window/unit1.h"
@@ -90,6 +91,16 @@ void TForm1::InitializeComponent() {
   lbtotzahl = CreateLabel(this, "lbtotzahl", {96, 432}, {}, QColor(255, 0, 0));
   lbSchub = CreateLabel(this, "lbSchub", {48, 464}, QStringLiteral("Letzter Tag:"));
   lbschubzahl = CreateLabel(this, "lbschubzahl", {112, 464});
+
+  // What a screen reader calls the controls that show no text of their own: the grids, the
+  // healer box (whose text changes) and the counts, which it names with their captions.
+  sgKranke->setAccessibleName(QStringLiteral("Kranke"));
+  cbHeiler->setAccessibleName(QStringLiteral("Heiler"));
+  sgPat->setAccessibleName(QStringLiteral("Patienten je Heiler"));
+  sgZustand->setAccessibleName(QStringLiteral("Nivesen je Zustand"));
+  platform::SetCaption(*lbgeheiltzahl, *lbGeheilt);
+  platform::SetCaption(*lbtotzahl, *lbTot);
+  platform::SetCaption(*lbschubzahl, *lbSchub);
 
   QWidget* const tabOrder[] = {sgKranke, cbHeiler, btZuweisen, btBehandeln, btEffect, btNextTurn,
                                btReset,  btSave,   btLoad,     sgPat,       btWunder, sgZustand};

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
@@ -341,6 +342,124 @@ class FormTest : public QObject {
     // Tab leaves a grid instead of moving its current cell.
     QCOMPARE(form().sgKranke->currentRow(), 0);
     QCOMPARE(form().sgKranke->currentColumn(), 0);
+  }
+
+  // ---- a screen reader ----------------------------------------------------------
+
+  void everyControlHasARoleAndAName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("spoken");  // the accessible name, before any redraw
+    const int table = QAccessible::Table;
+    const int button = QAccessible::Button;
+    const int text = QAccessible::StaticText;
+    QTest::newRow("sgKranke") << "sgKranke" << table << "Kranke";
+    QTest::newRow("cbHeiler") << "cbHeiler" << int(QAccessible::ComboBox) << "Heiler";
+    QTest::newRow("btZuweisen") << "btZuweisen" << button << "Heiler zuweisen";
+    QTest::newRow("btBehandeln") << "btBehandeln" << button << "Behandeln";
+    QTest::newRow("btEffect") << "btEffect" << button << "Sondereffekt";
+    QTest::newRow("btNextTurn") << "btNextTurn" << button << QStringLiteral("Nächster Tag");
+    QTest::newRow("btReset") << "btReset" << button << "Reset";
+    QTest::newRow("btSave") << "btSave" << button << "Speichern";
+    QTest::newRow("btLoad") << "btLoad" << button << "Laden";
+    QTest::newRow("sgPat") << "sgPat" << table << "Patienten je Heiler";
+    QTest::newRow("btWunder") << "btWunder" << button << "Sonderheilung";
+    QTest::newRow("sgZustand") << "sgZustand" << table << "Nivesen je Zustand";
+    QTest::newRow("lbGeheilt") << "lbGeheilt" << text << "Geheilt:";
+    QTest::newRow("lbgeheiltzahl") << "lbgeheiltzahl" << text << "Geheilt:";
+    QTest::newRow("lbTot") << "lbTot" << text << "Tot:";
+    QTest::newRow("lbtotzahl") << "lbtotzahl" << text << "Tot:";
+    QTest::newRow("lbSchub") << "lbSchub" << text << "Letzter Tag:";
+    QTest::newRow("lbschubzahl") << "lbschubzahl" << text << "Letzter Tag:";
+  }
+
+  void everyControlHasARoleAndAName() {
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QFETCH(QString, spoken);
+    auto* control = form().findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    QVERIFY(control != nullptr);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(face != nullptr);
+    QCOMPARE(face->role(), QAccessible::Role(role));
+    QCOMPARE(face->text(QAccessible::Name), spoken);
+  }
+
+  void noControlIsNameless() {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form());
+    QCOMPARE(window->text(QAccessible::Name), kTitle);
+    const QList<QWidget*> controls =
+        form().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(controls.size(), 18);
+    for (QWidget* control : controls) {
+      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+      QVERIFY2(face != nullptr && face->role() != QAccessible::NoRole &&
+                   !face->text(QAccessible::Name).isEmpty(),
+               qPrintable(control->objectName()));
+      QCOMPARE(face->parent(), window);
+    }
+  }
+
+  void theCountsAreNamedWithTheirCaptions_data() {
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("spoken");  // after a reset
+    QTest::newRow("healed") << "lbgeheiltzahl"
+                            << "lbGeheilt"
+                            << "Geheilt: 1";
+    QTest::newRow("dead") << "lbtotzahl"
+                          << "lbTot"
+                          << "Tot: 0";
+    QTest::newRow("last day") << "lbschubzahl"
+                              << "lbSchub"
+                              << "Letzter Tag: 0";
+  }
+
+  void theCountsAreNamedWithTheirCaptions() {
+    QFETCH(QString, count);
+    QFETCH(QString, caption);
+    QFETCH(QString, spoken);
+    ResetByClick();
+    auto* countLabel = form().findChild<QLabel*>(count);
+    auto* captionLabel = form().findChild<QLabel*>(caption);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(countLabel);
+    QCOMPARE(face->text(QAccessible::Name), spoken);
+    const auto labels = face->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->object(), captionLabel);
+    // The window shows the caption and the number as before, each alone.
+    QCOMPARE(captionLabel->text() + QLatin1Char(' ') + countLabel->text(), spoken);
+  }
+
+  void cellTextsReachTheScreenReader() {
+    ResetByClick();
+    ClickCell(form().sgKranke, 3, 0);
+    TypeHealer(QStringLiteral("Tamberic"));
+    Click(form().btZuweisen);
+    QAccessibleTableInterface* patients =
+        QAccessible::queryAccessibleInterface(form().sgKranke)->tableInterface();
+    QVERIFY(patients != nullptr);
+    QCOMPARE(patients->rowCount(), 137);
+    QCOMPARE(patients->columnCount(), 5);
+    for (int col = 0; col < 5; ++col) {
+      QCOMPARE(patients->columnDescription(col), Cell(form().sgKranke, col, 0));
+    }
+    QCOMPARE(patients->cellAt(2, 3)->text(QAccessible::Name), QStringLiteral("Tamberic"));
+    QCOMPARE(patients->cellAt(136, 0)->text(QAccessible::Name), QStringLiteral("137"));
+    // The patient a command acts on is the marked cell.
+    const QList<QAccessibleInterface*> marked = patients->selectedCells();
+    QCOMPARE(marked.size(), 1);
+    QCOMPARE(marked.first()->tableCellInterface()->rowIndex(), 2);
+
+    QAccessibleTableInterface* tally =
+        QAccessible::queryAccessibleInterface(form().sgPat)->tableInterface();
+    QCOMPARE(tally->rowCount(), 1);
+    QCOMPARE(tally->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("Tamberic"));
+    QCOMPARE(tally->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("1"));
+    QAccessibleTableInterface* bands =
+        QAccessible::queryAccessibleInterface(form().sgZustand)->tableInterface();
+    QCOMPARE(bands->cellAt(3, 0)->text(QAccessible::Name), QStringLiteral("gefährdet"));
+    QCOMPARE(bands->cellAt(3, 1)->text(QAccessible::Name), QStringLiteral("24"));
   }
 
   // ---- the grids and the healer box ------------------------------------------
