@@ -16,6 +16,4 @@ tools/test-sanitized.sh
 tools/windows-test.sh core
 tools/web-test.sh core
 
-cmake --preset default
-cmake --build --preset default
-ctest --preset default
+cmake --workflow --preset default
