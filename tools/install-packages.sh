@@ -9,7 +9,9 @@ declare -A needs
 needs[program]="cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation2"
 # dpkg-dev and file: dpkg-shlibdeps, which finds the Debian package's dependencies.
 needs[deb]="${needs[program]} dpkg-dev file"
-needs[default]="${needs[program]} libgtest-dev desktop-file-utils appstream"
+# locales: the C library's locale sources, from which a test builds the German locale it
+# runs under, and (through libc-l10n) the C library's German messages.
+needs[default]="${needs[program]} libgtest-dev desktop-file-utils appstream locales"
 needs[sanitize]="${needs[default]}"
 needs[format]="clang-format git"
 needs[fuzz]="cmake make clang libclang-rt-14-dev"

@@ -8,10 +8,15 @@
 #include <stdexcept>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/application.h"
@@ -283,13 +288,39 @@ class PlatformDialogsTest : public QObject {
     QCOMPARE(QByteArray::fromStdString(ToWindows1252(typed)), stored);
   }
 
+  // The German locale is the test's own, built into a temporary folder from the C library's
+  // locale sources, so that the case runs on every machine with those sources and the C
+  // library's translations (Debian's locales and libc-l10n), whichever locales it has made.
   void systemErrorTextsStayEnglishUnderAnotherLocale() {
-#ifdef LC_MESSAGES
+#if defined(LC_MESSAGES) && QT_CONFIG(process)
+    QTemporaryDir locales;
+    QVERIFY(locales.isValid());
+    const QString german = locales.filePath(QStringLiteral("de_DE.UTF-8"));
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"),
+                    {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                     QStringLiteral("UTF-8"), german});
+    QVERIFY2(localedef.waitForFinished(120000), qPrintable(localedef.errorString()));
+    QVERIFY2(QFileInfo::exists(german + QStringLiteral("/LC_MESSAGES")),
+             localedef.readAllStandardError().constData());
+
+    const QByteArray locatedBefore = qgetenv("LOCPATH");
     const QByteArray before = std::setlocale(LC_MESSAGES, nullptr);
-    if (std::setlocale(LC_MESSAGES, "de_DE.UTF-8") == nullptr) QSKIP("no German locale here");
+    const auto restore = qScopeGuard([&] {
+      std::setlocale(LC_MESSAGES, before.constData());
+      if (locatedBefore.isNull()) {
+        qunsetenv("LOCPATH");
+      } else {
+        qputenv("LOCPATH", locatedBefore);
+      }
+    });
+    qputenv("LOCPATH", QFile::encodeName(locales.path()));
+    QVERIFY(std::setlocale(LC_MESSAGES, "de_DE.UTF-8") != nullptr);
+    const QString translated = QString::fromLocal8Bit(std::strerror(ENOENT));
     KeepSystemMessagesEnglish();
     const QString text = QString::fromLocal8Bit(std::strerror(ENOENT));
-    std::setlocale(LC_MESSAGES, before.constData());
+
+    QCOMPARE(translated, QStringLiteral("Datei oder Verzeichnis nicht gefunden"));
     QCOMPARE(text, QStringLiteral("No such file or directory"));
 #else
     QSKIP("the system has no messages locale");
