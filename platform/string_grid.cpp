@@ -105,6 +105,7 @@ int CurrentRow(const QTableWidget& grid) {
 
 QItemSelectionModel::SelectionFlags StringGrid::selectionCommand(const QModelIndex& index,
                                                                  const QEvent* event) const {
+  // Qt's views let Ctrl grow or toggle the marking; the grid has no multi-selection.
   const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
   if (mouse == nullptr || !(mouse->modifiers() & Qt::ControlModifier)) {
     return QTableWidget::selectionCommand(index, event);
@@ -152,7 +153,7 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event) {
 void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
   dragging_ = false;
   stopAutoScroll();
-  if (pressedBesideTheCells_) {
+  if (pressedBesideTheCells_) {  // Qt's views would clear the marking here
     pressedBesideTheCells_ = false;
     return;
   }
