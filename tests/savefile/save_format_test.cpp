@@ -88,9 +88,9 @@ TEST(SaveFormatTest, IgnoresBytesAfterTheCounters) {
 
 struct DamageCase {
   const char* what;
-  std::size_t offset;       // where the damage starts in the golden file
+  std::size_t offset;            // where the damage starts in the golden file
   std::string replacement = {};  // written over the golden bytes there
-  bool cutAfter = false;    // drop everything after the replacement
+  bool cutAfter = false;         // drop everything after the replacement
   const char* message;
 };
 
