@@ -17,7 +17,8 @@ namespace pocken::native_file {
 void KeepFileSizeLimitAnError();
 
 // A regular file open for reading. Opening never waits (a FIFO or a device is refused,
-// not read); on Windows nobody else may open the file meanwhile.
+// not read), and the file is held for the load: on POSIX by its lock, which another program
+// of ours respects, on Windows by sharing it with nobody.
 class InputFile {
  public:
   explicit InputFile(const std::filesystem::path& file);
@@ -34,12 +35,16 @@ class InputFile {
   std::uint64_t size_ = 0;
 };
 
-// Replaces file, a path whose symbolic links are already resolved, by bytes as a whole:
-// readers see the old contents or the new ones, and a save that fails leaves the old file
-// as it was and no temporary file behind. An existing file keeps its permissions (and on
-// POSIX its owner and group where the system allows it). A file that may not be written is
-// refused; in a folder where no temporary can be made, a writable file is rewritten in
-// place.
+// Replaces file by bytes as a whole: readers see the old contents or the new ones, and a
+// save that fails leaves the old file as it was and no temporary file behind. The system
+// follows symbolic links as for any program, and the file they lead to is replaced. An
+// existing file keeps its access (permissions, owner and group where the system allows it,
+// on POSIX its extended attributes and access list, on Windows its security descriptor,
+// attributes and streams), and is never left more open than it was. A file that may not be
+// written is refused. Where no replace can be done (no temporary can be made beside it, or
+// the folder keeps every entry it is given), a writable file is rewritten in place, once it
+// is sure that the rewrite can finish. While it works on the file, it holds the file for
+// itself: another program of ours fails at once.
 void ReplaceContents(const std::filesystem::path& file, std::string_view bytes);
 
 // Pushes what was written to file down to the disk; false with errno on failure. The

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -27,20 +28,6 @@ std::string ShownPath(const fs::path& file) {
   std::error_code error;
   const fs::path full = fs::absolute(file, error);
   return Utf8(error ? file : full);
-}
-
-// The file a plain rewrite of file would change: its symbolic links followed to the end,
-// a dangling one to the target it names. A loop is left to the system to report.
-fs::path FinalTarget(fs::path file) {
-  constexpr int kMostLinks = 40;
-  for (int links = 0; links < kMostLinks; ++links) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(file, error))) break;
-    const fs::path target = fs::read_symlink(file, error);
-    if (error) break;
-    file = target.is_absolute() ? target : file.parent_path() / target;
-  }
-  return file;
 }
 
 // Reads the file in large chunks: one system call per field would cost more than the
@@ -77,13 +64,16 @@ class FileSource final : public ByteSource {
   std::size_t filled_ = 0;
 };
 
-// Runs a command on file, and names the file in the message of whatever it fails with.
+// Runs a command on file, and names the file in the message of whatever it fails with;
+// lack of memory counts as the failure of outOfMemory.
 template <typename Command>
-void NamingTheFile(const fs::path& file, Command&& command) {
+void NamingTheFile(const fs::path& file, FileStep outOfMemory, Command&& command) {
   try {
     std::forward<Command>(command)();
   } catch (const FileFault& fault) {
     throw NamedError(fault.step(), ShownPath(file), fault.what());
+  } catch (const std::bad_alloc&) {
+    throw NamedError(outOfMemory, ShownPath(file), "Out of memory");
   }
 }
 
@@ -94,12 +84,12 @@ void PrepareSaving() {
 }
 
 void SaveRoster(const Roster& roster, const fs::path& file) {
-  NamingTheFile(file,
-                [&] { native_file::ReplaceContents(FinalTarget(file), EncodeRoster(roster)); });
+  NamingTheFile(file, FileStep::kWrite,
+                [&] { native_file::ReplaceContents(file, EncodeRoster(roster)); });
 }
 
 void LoadRoster(Roster& roster, const fs::path& file) {
-  NamingTheFile(file, [&] {
+  NamingTheFile(file, FileStep::kRead, [&] {
     native_file::InputFile input(file);
     FileSource source(input);
     try {

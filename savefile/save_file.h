@@ -16,7 +16,7 @@ inline constexpr std::string_view kSaveFileName = "Test.sav";
 void PrepareSaving();
 
 // Replaces file as a whole: a save that fails leaves the previous file as it was. A
-// symbolic link is followed, and its final target is replaced.
+// symbolic link is followed as the system follows it, and the file it leads to is replaced.
 void SaveRoster(const Roster& roster, const std::filesystem::path& file = kSaveFileName);
 
 // Replaces roster only when the whole file is valid.

@@ -11,7 +11,9 @@ needs[program]="cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fo
 needs[deb]="${needs[program]} dpkg-dev file"
 # locales: the C library's locale sources, from which a test builds the German locale it
 # runs under, and (through libc-l10n) the C library's German messages.
-needs[default]="${needs[program]} libgtest-dev desktop-file-utils appstream locales"
+# bindfs, acl, attr: the save tests' file system that refuses modes and attributes, and
+# setfacl and setfattr for their access lists and attributes.
+needs[default]="${needs[program]} libgtest-dev desktop-file-utils appstream locales bindfs acl attr"
 needs[sanitize]="${needs[default]}"
 needs[format]="clang-format git"
 needs[fuzz]="cmake make clang libclang-rt-14-dev"

@@ -1,6 +1,9 @@
-// Two processes save and load the same "Test.sav" over and over. Because a save replaces the
-// file as a whole, every load must see one of the saved rosters complete, never a file that
-// is half written.
+// Two processes save and load the same "Test.sav" over and over, by a replace or, in a
+// folder that takes no temporary, by a rewrite in place. Every load must see one of the
+// saved rosters complete, never a file that is half written or mixed from two saves; a
+// command that meets the other's lock fails at once, changing nothing.
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,8 @@
 
 namespace pocken {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kRounds = 300;
 
@@ -33,40 +38,73 @@ const Roster& Large() {
   return roster;
 }
 
+// Whether error is the other process's lock, which leaves everything as it was.
+bool Locked(const SaveFileError& error) {
+  const std::string text = error.what();
+  const std::string reason = "Resource temporarily unavailable";
+  return text.size() > reason.size() && text.ends_with(reason);
+}
+
 // Saves the two rosters in turn, starting with the given one, and loads after each save.
-// Returns an empty text, or what the first bad load saw.
+// Returns an empty text, or what the first bad command saw.
 std::string SaveAndLoad(bool startSmall) {
   for (int round = 0; round < kRounds; ++round) {
-    SaveRoster(((round % 2 == 0) == startSmall) ? Small() : Large());
+    const std::string at = "round " + std::to_string(round) + ": ";
+    try {
+      SaveRoster(((round % 2 == 0) == startSmall) ? Small() : Large());
+    } catch (const SaveFileError& error) {
+      if (!Locked(error)) return at + error.what();
+    }
     Roster loaded;
     try {
       LoadRoster(loaded);
     } catch (const SaveFileError& error) {
-      return "round " + std::to_string(round) + ": " + error.what();
+      if (Locked(error)) continue;
+      return at + error.what();
     }
-    if (loaded != Small() && loaded != Large()) {
-      return "round " + std::to_string(round) + ": a roster that was never saved";
-    }
+    if (loaded != Small() && loaded != Large()) return at + "a roster that was never saved";
   }
   return "";
 }
 
-TEST(ConcurrentSaveTest, EveryLoadSeesAWholeSavedFile) {
+class ConcurrentSaveTest : public ::testing::TestWithParam<bool> {
+ protected:
   test_support::TemporaryDirectory directory;
+};
+
+TEST_P(ConcurrentSaveTest, EveryLoadSeesAWholeSavedFile) {
+  const bool inPlace = GetParam();
   SaveRoster(Small());
-
-  test_support::ChildProcess other([](std::string& report) {
-    report = SaveAndLoad(false);
-    return report.empty() ? 0 : 1;
-  });
-  const std::string here = SaveAndLoad(true);
+  if (inPlace) {
+    fs::permissions(kSaveFileName, fs::perms(0666));
+    ::chmod(".", 0777);
+  }
+  // Both as the user whom the folder then refuses a temporary.
+  const auto body = [inPlace](bool startSmall) {
+    return [inPlace, startSmall](std::string& report) {
+      if (inPlace) {
+        test_support::ChildProcess::DropToUnprivilegedUser();
+        fs::permissions(".", fs::perms(0555));
+      }
+      report = SaveAndLoad(startSmall);
+      return report.empty() ? 0 : 1;
+    };
+  };
+  test_support::ChildProcess one(body(true));
+  test_support::ChildProcess other(body(false));
+  const test_support::ChildProcess::Outcome here = one.Wait();
   const test_support::ChildProcess::Outcome there = other.Wait();
+  fs::permissions(".", fs::perms(0755));
 
-  EXPECT_EQ(here, "");
-  EXPECT_EQ(there.exitCode, 0);
+  EXPECT_EQ(here.report, "");
   EXPECT_EQ(there.report, "");
+  EXPECT_EQ(here.exitCode, 0);
+  EXPECT_EQ(there.exitCode, 0);
   EXPECT_EQ(test_support::EntriesOf("."), std::set<std::string>{"Test.sav"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, ConcurrentSaveTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InPlace" : "ByReplace"; });
 
 }  // namespace
 }  // namespace pocken

@@ -1,21 +1,32 @@
-// Saves against what a real disk puts in the way: limits, permissions, links, odd folders.
-// Each case runs in a child process, so that resource limits, a changed working folder or
-// a dropped privilege stay out of the test runner; the parent then looks at what is left.
+// Saves against what a real disk puts in the way: limits, permissions, links, odd folders,
+// file systems that fill up or refuse modes and attributes. Each case runs in a child
+// process, so that resource limits, a changed working folder or a dropped privilege stay out
+// of the test runner; the parent then looks at what is left.
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 
 #include "savefile/save_file.h"
 #include "savefile/save_format.h"
+#include "tests/savefile/private_mount.h"
 #include "tests/support/child_process.h"
 #include "tests/support/error_of.h"
 #include "tests/support/files.h"
@@ -68,12 +79,62 @@ std::set<std::string> Entries() {
   return test_support::EntriesOf(".");
 }
 
+constexpr const char* kAccessList = "system.posix_acl_access";
+
+void Run(const std::string& command) {
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
+}
+
+// An extended attribute's value, or "(none)".
+std::string AttributeOf(const fs::path& file, const char* name) {
+  std::string value(4096, '\0');
+  const ssize_t size = ::getxattr(file.c_str(), name, value.data(), value.size());
+  if (size < 0) return "(none)";
+  value.resize(static_cast<std::size_t>(size));
+  return value;
+}
+
+// Sets the folder's append-only flag (chattr +a): entries may be added, not renamed or
+// removed.
+void MakeAppendOnly(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  int flags = 0;
+  const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                   (flags |= FS_APPEND_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+  const int error = errno;
+  if (fd >= 0) ::close(fd);
+  if (!set) throw std::system_error(error, std::generic_category(), "chattr +a");
+}
+
+// Fills the file system of the working folder up to the last byte.
+void FillTheDisk() {
+  std::ofstream filler("filler", std::ios::binary);
+  const std::string block(4096, 'F');
+  while (filler.write(block.data(), block.size()) && filler.flush()) {
+  }
+  filler.clear();
+  for (char byte = 'F'; filler.put(byte) && filler.flush();) {
+  }
+}
+
+// What the folder of the save lies on.
+enum class Disk {
+  kPlain,         // the test's own folder
+  kSmall,         // a tmpfs of 64 KiB
+  kNoModes,       // bindfs refusing chmod and chown, over the folder "real"
+  kNoAttributes,  // bindfs refusing to set extended attributes, over the folder "real"
+};
+
 struct SaveObstacle {
   const char* name;
-  bool unprivileged;                           // needs permission checks that bite
-  std::function<void()> setUp;                 // in the child, as the user who saves
-  const char* error;                           // the save's message, "" when it must succeed
-  std::function<void(const fs::path&)> check;  // in the parent, in the test's folder
+  Disk disk = Disk::kPlain;
+  bool protectedLinks = false;                 // with fs.protected_symlinks=1 in force
+  std::function<void()> asRoot = [] {};        // in the child, before the user who saves takes over
+  bool unprivileged = false;                   // the save needs permission checks that bite
+  std::function<void()> setUp = [] {};         // in the child, as the user who saves
+  const char* folder = "";                     // where the save runs, within the folder of the case
+  const char* error = "";                      // the save's message, "" when it must succeed
+  std::function<void(const fs::path&)> check;  // in the parent, in the folder of the case
 };
 
 std::string Expected(const char* error, const fs::path& folder) {
@@ -85,24 +146,92 @@ std::string Expected(const char* error, const fs::path& folder) {
   return text;
 }
 
+// Sets a switch of /proc/sys for as long as the object lives.
+class KernelSetting {
+ public:
+  KernelSetting(const fs::path& file, const std::string& value) : file_(file) {
+    std::ifstream in(file);
+    std::getline(in, previous_);
+    if (!in) throw std::runtime_error("the kernel has no " + file.string());
+    Write(value);
+  }
+  ~KernelSetting() { Write(previous_); }
+  KernelSetting(const KernelSetting&) = delete;
+  KernelSetting& operator=(const KernelSetting&) = delete;
+
+ private:
+  void Write(const std::string& value) const {
+    std::ofstream out(file_);
+    out << value << '\n';
+    out.flush();
+    if (!out) throw std::runtime_error("cannot set " + file_.string());
+  }
+
+  fs::path file_;
+  std::string previous_;
+};
+
 class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
  protected:
+  void SetUp() override {
+    const SaveObstacle& obstacle = GetParam();
+    if (obstacle.protectedLinks && ::geteuid() != 0) {
+      GTEST_SKIP() << "planting another user's link needs root";
+    }
+    if (obstacle.disk != Disk::kPlain) {
+      if (const std::string refusal = test_support::EnterPrivateMounts(); !refusal.empty()) {
+        GTEST_SKIP() << refusal;
+      }
+    }
+    const fs::path disk = directory.path() / "disk";
+    const fs::path real = directory.path() / "real";
+    switch (obstacle.disk) {
+      case Disk::kPlain:
+        break;
+      case Disk::kSmall:
+        fs::create_directory(disk);
+        scratch.emplace(disk, 64 * 1024);
+        break;
+      case Disk::kNoModes:
+      case Disk::kNoAttributes:
+        fs::create_directory(disk);
+        fs::create_directory(real);
+        bindfs.emplace(real, disk,
+                       obstacle.disk == Disk::kNoModes
+                           ? std::vector<std::string>{"--chmod-deny", "--chown-deny"}
+                           : std::vector<std::string>{"--xattr-ro"});
+        break;
+    }
+    if (obstacle.disk != Disk::kPlain) fs::current_path(disk);
+    if (obstacle.protectedLinks) links.emplace("/proc/sys/fs/protected_symlinks", "1");
+  }
+  void TearDown() override { fs::current_path(directory.path()); }
+
+  fs::path Folder() const { return fs::current_path(); }
+
   test_support::TemporaryDirectory directory;
+  // Unmounted before the folder goes.
+  std::optional<test_support::ScratchDisk> scratch;
+  std::optional<test_support::Bindfs> bindfs;
+  std::optional<KernelSetting> links;
 };
 
 TEST_P(SaveObstacleTest, SavesOrRefusesAsAPlainRewriteWould) {
   const SaveObstacle& obstacle = GetParam();
+  const fs::path folder = Folder();
   ChildProcess child([&](std::string& report) {
     PrepareSaving();
+    obstacle.asRoot();
     if (obstacle.unprivileged) ChildProcess::DropToUnprivilegedUser();
     obstacle.setUp();
+    if (*obstacle.folder != '\0') fs::current_path(obstacle.folder);
     report = test_support::ErrorOf([&] { SaveRoster(Saved()); }, "");
     return 0;
   });
-  const ChildProcess::Outcome outcome = child.Wait();
+  const ChildProcess::Outcome outcome = child.Wait(std::chrono::seconds(20));
   ASSERT_EQ(outcome.exitCode, 0) << outcome.report;
-  EXPECT_EQ(outcome.report, Expected(obstacle.error, directory.path()));
-  obstacle.check(directory.path());
+  EXPECT_EQ(outcome.report, Expected(obstacle.error, folder / obstacle.folder));
+  obstacle.check(folder);
 }
 
 void ExpectSaved(const fs::path& file) {
@@ -112,107 +241,300 @@ void ExpectPrevious(const fs::path& file) {
   EXPECT_TRUE(test_support::ReadFile(file) == PreviousBytes()) << file << " was changed";
 }
 
+// Just below the size of the save, for every file of the process.
+void LimitFileSize() {
+  const rlimit limit{SavedBytes().size() - 1, SavedBytes().size() - 1};
+  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit");
+}
+
+// A file of the user who saves, as another user's link to it in a shared sticky folder
+// (mode 1777), which the system refuses to follow for anybody but the link's owner.
+void PlantLink(const char* target) {
+  fs::create_directory("shared");
+  fs::permissions("shared", fs::perms(01777));
+  fs::create_symlink(target, "shared/Test.sav");
+  constexpr uid_t kAnotherUser = 1;  // daemon
+  if (::lchown("shared/Test.sav", kAnotherUser, kAnotherUser) != 0) {
+    throw std::system_error(errno, std::generic_category(), "lchown");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Obstacles, SaveObstacleTest,
     ::testing::Values(
-        SaveObstacle{"NewFileGetsTheUsualMode", false, [] {}, "",
-                     [](const fs::path&) {
-                       ExpectSaved(kSaveFileName);
-                       EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0666 & ~CurrentUmask()));
-                       EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
-                     }},
-        SaveObstacle{"PrivateFileStaysPrivate", false,
-                     [] { WritePrevious(kSaveFileName, fs::perms(0600)); }, "",
-                     [](const fs::path&) {
-                       ExpectSaved(kSaveFileName);
-                       EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0600));
-                       EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
-                     }},
-        SaveObstacle{"GroupReadableFileKeepsItsMode", false,
-                     [] { WritePrevious(kSaveFileName, fs::perms(0640)); }, "",
-                     [](const fs::path&) { EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0640)); }},
-        SaveObstacle{"LinkIsFollowedAndKept", false,
-                     [] {
-                       fs::create_directory("elsewhere");
-                       WritePrevious("elsewhere/real.sav", fs::perms(0600));
-                       fs::create_symlink("elsewhere/real.sav", kSaveFileName);
-                     },
-                     "",
-                     [](const fs::path&) {
-                       EXPECT_TRUE(fs::is_symlink(kSaveFileName));
-                       ExpectSaved("elsewhere/real.sav");
-                       EXPECT_EQ(ModeOf("elsewhere/real.sav"), fs::perms(0600));
-                       EXPECT_EQ(test_support::EntriesOf("elsewhere"),
-                                 std::set<std::string>{"real.sav"});
-                     }},
-        SaveObstacle{"ChainOfLinksEndsAtItsTarget", false,
-                     [] {
-                       WritePrevious("real.sav");
-                       fs::create_symlink(fs::absolute("real.sav"), "middle");
-                       fs::create_symlink("middle", kSaveFileName);
-                     },
-                     "",
-                     [](const fs::path&) {
-                       EXPECT_TRUE(fs::is_symlink(kSaveFileName));
-                       EXPECT_TRUE(fs::is_symlink("middle"));
-                       ExpectSaved("real.sav");
-                     }},
-        SaveObstacle{"DanglingLinkCreatesItsTarget", false,
-                     [] { fs::create_symlink("created.sav", kSaveFileName); }, "",
-                     [](const fs::path&) {
-                       EXPECT_TRUE(fs::is_symlink(kSaveFileName));
-                       ExpectSaved("created.sav");
-                       EXPECT_EQ(Entries(), (std::set<std::string>{"Test.sav", "created.sav"}));
-                     }},
-        SaveObstacle{"ReadOnlyFileIsRefused", true,
-                     [] { WritePrevious(kSaveFileName, fs::perms(0444)); },
-                     "Cannot create file \"<path>\". Permission denied",
-                     [](const fs::path&) {
-                       ExpectPrevious(kSaveFileName);
-                       EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0444));
-                       EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
-                     }},
-        SaveObstacle{"ReadOnlyFolderWithWritableFileIsRewrittenInPlace", true,
-                     [] {
-                       WritePrevious(kSaveFileName);
-                       fs::permissions(".", fs::perms(0555));
-                     },
-                     "",
-                     [](const fs::path& folder) {
-                       fs::permissions(folder, fs::perms(0755));
-                       ExpectSaved(kSaveFileName);
-                       EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
-                     }},
-        SaveObstacle{"ReadOnlyFolderWithoutFileIsRefused", true,
-                     [] { fs::permissions(".", fs::perms(0555)); },
-                     "Cannot create file \"<path>\". Permission denied",
-                     [](const fs::path& folder) {
-                       fs::permissions(folder, fs::perms(0755));
-                       EXPECT_TRUE(Entries().empty());
-                     }},
-        SaveObstacle{"FolderInPlaceOfTheFileIsRefused", false,
-                     [] {
-                       fs::create_directory(kSaveFileName);
-                       test_support::WriteFile(fs::path(kSaveFileName) / "keep", "user data");
-                     },
-                     "Cannot create file \"<path>\". Is a directory",
-                     [](const fs::path&) {
-                       EXPECT_EQ(test_support::EntriesOf(kSaveFileName),
-                                 std::set<std::string>{"keep"});
-                       EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
-                     }},
+        SaveObstacle{.name = "NewFileGetsTheUsualMode",
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0666 & ~CurrentUmask()));
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "PrivateFileStaysPrivate",
+                     .setUp = [] { WritePrevious(kSaveFileName, fs::perms(0600)); },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0600));
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
         SaveObstacle{
-            "AnotherSavesTemporaryIsLeftAlone", false,
-            [] {
-              WritePrevious(kSaveFileName);
-              test_support::WriteFile("Test.sav.12345.tmp", "being written");
-            },
-            "",
-            [](const fs::path&) {
-              ExpectSaved(kSaveFileName);
-              EXPECT_EQ(test_support::ReadFile("Test.sav.12345.tmp"), "being written");
-              EXPECT_EQ(Entries(), (std::set<std::string>{"Test.sav", "Test.sav.12345.tmp"}));
-            }}),
+            .name = "GroupReadableFileKeepsItsMode",
+            .setUp = [] { WritePrevious(kSaveFileName, fs::perms(0640)); },
+            .check = [](const fs::path&) { EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0640)); }},
+        SaveObstacle{.name = "LinkIsFollowedAndKept",
+                     .setUp =
+                         [] {
+                           fs::create_directory("elsewhere");
+                           WritePrevious("elsewhere/real.sav", fs::perms(0600));
+                           fs::create_symlink("elsewhere/real.sav", kSaveFileName);
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           EXPECT_TRUE(fs::is_symlink(kSaveFileName));
+                           ExpectSaved("elsewhere/real.sav");
+                           EXPECT_EQ(ModeOf("elsewhere/real.sav"), fs::perms(0600));
+                           EXPECT_EQ(test_support::EntriesOf("elsewhere"),
+                                     std::set<std::string>{"real.sav"});
+                         }},
+        // Forty links are as many as the system follows.
+        SaveObstacle{.name = "ChainOfFortyLinksEndsAtItsTarget",
+                     .setUp =
+                         [] {
+                           WritePrevious("real.sav");
+                           test_support::ChainOfLinks(kSaveFileName, 40, fs::absolute("real.sav"));
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           EXPECT_TRUE(fs::is_symlink(kSaveFileName));
+                           EXPECT_TRUE(fs::is_symlink("link39"));
+                           ExpectSaved("real.sav");
+                           EXPECT_EQ(Entries().size(), 41u);
+                         }},
+        SaveObstacle{.name = "ChainOfFortyOneLinksIsRefused",
+                     .setUp =
+                         [] {
+                           WritePrevious("real.sav");
+                           test_support::ChainOfLinks(kSaveFileName, 41, "real.sav");
+                         },
+                     .error = "Cannot create file \"<path>\". Too many levels of symbolic links",
+                     .check =
+                         [](const fs::path&) {
+                           ExpectPrevious("real.sav");
+                           for (const std::string& name : Entries()) {
+                             EXPECT_TRUE(name == "real.sav" || fs::is_symlink(name)) << name;
+                           }
+                           EXPECT_EQ(Entries().size(), 42u);
+                         }},
+        SaveObstacle{.name = "DanglingLinkCreatesItsTarget",
+                     .setUp = [] { fs::create_symlink("created.sav", kSaveFileName); },
+                     .check =
+                         [](const fs::path&) {
+                           EXPECT_TRUE(fs::is_symlink(kSaveFileName));
+                           ExpectSaved("created.sav");
+                           EXPECT_EQ(ModeOf("created.sav"), fs::perms(0666 & ~CurrentUmask()));
+                           EXPECT_EQ(Entries(), (std::set<std::string>{"Test.sav", "created.sav"}));
+                         }},
+        SaveObstacle{.name = "LinkPlantedInASharedFolderIsRefused",
+                     .protectedLinks = true,
+                     .asRoot = [] { PlantLink("../mine.sav"); },
+                     .unprivileged = true,
+                     .setUp = [] { WritePrevious("mine.sav"); },
+                     .folder = "shared",
+                     .error = "Cannot create file \"<path>\". Permission denied",
+                     .check =
+                         [](const fs::path&) {
+                           ExpectPrevious("mine.sav");
+                           EXPECT_TRUE(fs::is_symlink("shared/Test.sav"));
+                           EXPECT_EQ(test_support::EntriesOf("shared"),
+                                     std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{
+            .name = "DanglingLinkPlantedInASharedFolderIsRefused",
+            .protectedLinks = true,
+            .asRoot = [] { PlantLink("../created.sav"); },
+            .unprivileged = true,
+            .folder = "shared",
+            .error = "Cannot create file \"<path>\". Permission denied",
+            .check =
+                [](const fs::path&) { EXPECT_EQ(Entries(), std::set<std::string>{"shared"}); }},
+        SaveObstacle{.name = "ReadOnlyFileIsRefused",
+                     .unprivileged = true,
+                     .setUp = [] { WritePrevious(kSaveFileName, fs::perms(0444)); },
+                     .error = "Cannot create file \"<path>\". Permission denied",
+                     .check =
+                         [](const fs::path&) {
+                           ExpectPrevious(kSaveFileName);
+                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0444));
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "ReadOnlyFolderWithWritableFileIsRewrittenInPlace",
+                     .unprivileged = true,
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           fs::permissions(".", fs::perms(0555));
+                         },
+                     .check =
+                         [](const fs::path& folder) {
+                           fs::permissions(folder, fs::perms(0755));
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        // In place, the old bytes stay whole unless the rewrite is sure to finish.
+        SaveObstacle{.name = "InPlaceRewriteBeyondTheSizeLimitKeepsTheOldFile",
+                     .unprivileged = true,
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           fs::permissions(".", fs::perms(0555));
+                           LimitFileSize();
+                         },
+                     .error = "Cannot write file \"<path>\". File too large",
+                     .check =
+                         [](const fs::path& folder) {
+                           fs::permissions(folder, fs::perms(0755));
+                           ExpectPrevious(kSaveFileName);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "InPlaceRewriteOnAFullDiskKeepsTheOldFile",
+                     .disk = Disk::kSmall,
+                     .unprivileged = true,
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           FillTheDisk();
+                           fs::permissions(".", fs::perms(0555));
+                         },
+                     .error = "Cannot write file \"<path>\". No space left on device",
+                     .check =
+                         [](const fs::path&) {
+                           ExpectPrevious(kSaveFileName);
+                           EXPECT_EQ(Entries(), (std::set<std::string>{"Test.sav", "filler"}));
+                         }},
+        SaveObstacle{.name = "FullDiskKeepsTheOldFile",
+                     .disk = Disk::kSmall,
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           FillTheDisk();
+                         },
+                     .error = "Cannot write file \"<path>\". No space left on device",
+                     .check =
+                         [](const fs::path&) {
+                           ExpectPrevious(kSaveFileName);
+                           EXPECT_EQ(Entries(), (std::set<std::string>{"Test.sav", "filler"}));
+                         }},
+        // Entries may be added there, but none renamed or removed: a temporary could never go.
+        SaveObstacle{.name = "AppendOnlyFolderIsRewrittenInPlace",
+                     .disk = Disk::kSmall,
+                     .asRoot =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           MakeAppendOnly(".");
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "ReadOnlyFolderWithoutFileIsRefused",
+                     .unprivileged = true,
+                     .setUp = [] { fs::permissions(".", fs::perms(0555)); },
+                     .error = "Cannot create file \"<path>\". Permission denied",
+                     .check =
+                         [](const fs::path& folder) {
+                           fs::permissions(folder, fs::perms(0755));
+                           EXPECT_TRUE(Entries().empty());
+                         }},
+        SaveObstacle{.name = "FolderInPlaceOfTheFileIsRefused",
+                     .setUp =
+                         [] {
+                           fs::create_directory(kSaveFileName);
+                           test_support::WriteFile(fs::path(kSaveFileName) / "keep", "user data");
+                         },
+                     .error = "Cannot create file \"<path>\". Is a directory",
+                     .check =
+                         [](const fs::path&) {
+                           EXPECT_EQ(test_support::EntriesOf(kSaveFileName),
+                                     std::set<std::string>{"keep"});
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "LinkToAFolderIsRefused",
+                     .setUp =
+                         [] {
+                           fs::create_directory("elsewhere");
+                           fs::create_symlink("elsewhere", kSaveFileName);
+                         },
+                     .error = "Cannot create file \"<path>\". Is a directory",
+                     .check =
+                         [](const fs::path&) {
+                           EXPECT_TRUE(fs::is_empty("elsewhere"));
+                           EXPECT_EQ(Entries(), (std::set<std::string>{"Test.sav", "elsewhere"}));
+                         }},
+        SaveObstacle{.name = "FifoIsRefusedAtOnce",
+                     .setUp = [] { ASSERT_EQ(::mkfifo("Test.sav", 0644), 0); },
+                     .error = "Cannot create file \"<path>\". Not a regular file",
+                     .check =
+                         [](const fs::path&) {
+                           EXPECT_TRUE(fs::is_fifo(kSaveFileName));
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{
+            .name = "AnotherSavesTemporaryIsLeftAlone",
+            .setUp =
+                [] {
+                  WritePrevious(kSaveFileName);
+                  test_support::WriteFile("Test.sav.12345.tmp", "being written");
+                },
+            .check =
+                [](const fs::path&) {
+                  ExpectSaved(kSaveFileName);
+                  EXPECT_EQ(test_support::ReadFile("Test.sav.12345.tmp"), "being written");
+                  EXPECT_EQ(Entries(), (std::set<std::string>{"Test.sav", "Test.sav.12345.tmp"}));
+                }},
+        // "reference" has what Test.sav had before the save.
+        SaveObstacle{.name = "AccessListAndAttributesAreKept",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           WritePrevious("reference");
+                           Run("setfacl -m u:nobody:rw Test.sav reference");
+                           Run("setfattr -n user.note -v kept Test.sav");
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_NE(AttributeOf("reference", kAccessList), "(none)");
+                           EXPECT_EQ(AttributeOf(kSaveFileName, kAccessList),
+                                     AttributeOf("reference", kAccessList));
+                           EXPECT_EQ(ModeOf(kSaveFileName), ModeOf("reference"));
+                           EXPECT_EQ(AttributeOf(kSaveFileName, "user.note"), "kept");
+                         }},
+        // With the list, the group bits show its mask (rw); its group entry grants only r.
+        SaveObstacle{.name = "AccessListThatCannotBeKeptGrantsNoMore",
+                     .disk = Disk::kNoAttributes,
+                     .setUp =
+                         [] {
+                           WritePrevious("../real/Test.sav", fs::perms(0640));
+                           Run("setfacl -m u:nobody:rw ../real/Test.sav");
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(AttributeOf(kSaveFileName, kAccessList), "(none)");
+                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0640));
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        // As on a FAT stick: the save goes through, the file as private as it was made.
+        SaveObstacle{.name = "FileSystemWithoutModesSavesPrivately",
+                     .disk = Disk::kNoModes,
+                     .setUp = [] { WritePrevious("../real/Test.sav"); },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0600));
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Only root may give a file away, so only root can see that a save keeps the owner.

@@ -28,4 +28,16 @@ inline std::set<std::string> EntriesOf(const std::filesystem::path& directory) {
   return names;
 }
 
+// from and links − 1 more symbolic links ("link2", "link3", ...) in a chain whose last names
+// target: links links in all.
+inline void ChainOfLinks(const std::filesystem::path& from, int links,
+                         const std::filesystem::path& target) {
+  const auto name = [](int n) { return "link" + std::to_string(n); };
+  for (int n = links; n >= 2; --n) {
+    std::filesystem::create_symlink(n == links ? target : std::filesystem::path(name(n + 1)),
+                                    name(n));
+  }
+  std::filesystem::create_symlink(links == 1 ? target : std::filesystem::path(name(2)), from);
+}
+
 }  // namespace pocken::test_support

@@ -1,0 +1,109 @@
+#pragma once
+
+// File systems of their own for the save tests, mounted over a folder of the test: a small
+// tmpfs (a disk that fills up, folder flags that need no particular host file system) and
+// bindfs (a FUSE file system that refuses what some real ones refuse). They live in a mount
+// namespace private to the test process, so that no mount reaches the rest of the machine,
+// even from a test that dies; each is unmounted again when its object goes.
+
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/vfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace pocken::test_support {
+
+// Why this process cannot mount, or "" once it is in a mount namespace of its own.
+inline std::string EnterPrivateMounts() {
+  static const std::string refusal = []() -> std::string {
+    if (::geteuid() != 0) return "mounting a file system needs root";
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      return "no private mount namespace: " + std::generic_category().message(errno);
+    }
+    return "";
+  }();
+  return refusal;
+}
+
+// A tmpfs of the given size over folder.
+class ScratchDisk {
+ public:
+  ScratchDisk(const std::filesystem::path& folder, std::size_t bytes) : folder_(folder) {
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+      throw std::system_error(errno, std::generic_category(), "mounting a tmpfs");
+    }
+  }
+  ~ScratchDisk() { ::umount2(folder_.c_str(), MNT_DETACH); }
+  ScratchDisk(const ScratchDisk&) = delete;
+  ScratchDisk& operator=(const ScratchDisk&) = delete;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// bindfs showing source at folder, with the given options; its daemon is a child of the
+// test, which it does not outlive.
+class Bindfs {
+ public:
+  Bindfs(const std::filesystem::path& source, const std::filesystem::path& folder,
+         const std::vector<std::string>& options)
+      : folder_(folder) {
+    std::vector<std::string> words = {"bindfs", "-f", "-o", "allow_other"};
+    words.insert(words.end(), options.begin(), options.end());
+    words.push_back(source.string());
+    words.push_back(folder.string());
+    daemon_ = ::fork();
+    if (daemon_ < 0) throw std::system_error(errno, std::generic_category(), "fork");
+    if (daemon_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      std::vector<char*> argv;
+      for (std::string& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      ::execvp("bindfs", argv.data());
+      ::_exit(127);
+    }
+    constexpr long kFuseMagic = 0x65735546;
+    for (int wait = 0; wait < 500; ++wait) {
+      struct statfs status {};
+      if (::statfs(folder.c_str(), &status) == 0 && status.f_type == kFuseMagic) return;
+      int exited = 0;
+      if (::waitpid(daemon_, &exited, WNOHANG) == daemon_) {
+        daemon_ = 0;
+        throw std::runtime_error("bindfs did not start (is it installed?)");
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(daemon_, SIGTERM);
+    ::waitpid(daemon_, nullptr, 0);
+    throw std::runtime_error("bindfs did not mount within five seconds");
+  }
+  ~Bindfs() {
+    ::umount2(folder_.c_str(), MNT_DETACH);
+    if (daemon_ > 0) {
+      ::kill(daemon_, SIGTERM);
+      ::waitpid(daemon_, nullptr, 0);
+    }
+  }
+  Bindfs(const Bindfs&) = delete;
+  Bindfs& operator=(const Bindfs&) = delete;
+
+ private:
+  std::filesystem::path folder_;
+  pid_t daemon_ = 0;
+};
+
+}  // namespace pocken::test_support
