@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "savefile/file_error.h"
@@ -96,6 +97,26 @@ void RewriteInPlace(Handle& file, std::string_view bytes) {
   if (!file.Close()) Fail(FileStep::kWrite);
 }
 
+// Puts the finished temporary in the place of file; 0, or the error. Over an old file,
+// Windows' own replace keeps that file's security descriptor, attributes and streams; a new
+// file is moved into place. Where the replace removed the old file but could not rename
+// the new one, a move finishes it.
+DWORD PutInPlace(const fs::path& temporary, const fs::path& file, bool replacing) {
+  if (replacing) {
+    // Full paths: wine's replace takes the folder for a name of its own from the path.
+    std::error_code unknown;
+    const fs::path replaced = fs::absolute(file, unknown);
+    const fs::path replacement = fs::absolute(temporary, unknown);
+    if (!unknown &&
+        ReplaceFileW(replaced.c_str(), replacement.c_str(), nullptr, 0, nullptr, nullptr)) {
+      return 0;
+    }
+    if (!unknown && GetLastError() != ERROR_UNABLE_TO_MOVE_REPLACEMENT) return GetLastError();
+  }
+  constexpr DWORD kMove = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  return MoveFileExW(temporary.c_str(), file.c_str(), kMove) ? 0 : GetLastError();
+}
+
 }  // namespace
 
 void KeepFileSizeLimitAnError() {}
@@ -165,14 +186,13 @@ void ReplaceContents(const fs::path& file, std::string_view bytes) {
   const DWORD writeError = GetLastError();
   const bool closed = temporary.Close();
   const DWORD closeError = GetLastError();
+  const bool replacing = static_cast<bool>(old);
   old = Handle();
-  DWORD moveError = 0;
-  if (written && closed &&
-      !MoveFileExW(temporaryPath.c_str(), file.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    moveError = GetLastError();
-  }
-  if (!written || !closed || moveError != 0) DeleteFileW(temporaryPath.c_str());
+  const DWORD moveError = written && closed ? PutInPlace(temporaryPath, file, replacing) : 0;
+  // The temporary goes, unless a replace removed the old file and it is all that is left.
+  const bool onlyCopy =
+      replacing && moveError != 0 && GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES;
+  if (!written || !closed || (moveError != 0 && !onlyCopy)) DeleteFileW(temporaryPath.c_str());
   if (!written) Fail(FileStep::kWrite, writeError);
   if (!closed) Fail(FileStep::kWrite, closeError);
   if (moveError != 0) Fail(FileStep::kCreate, moveError);
