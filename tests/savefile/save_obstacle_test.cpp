@@ -152,7 +152,7 @@ class KernelSetting {
   KernelSetting(const fs::path& file, const std::string& value) : file_(file) {
     std::ifstream in(file);
     std::getline(in, previous_);
-    if (!in) throw std::runtime_error("the kernel has no " + file.string());
+    if (!in) throw std::runtime_error("cannot read " + file.string());
     Write(value);
   }
   ~KernelSetting() { Write(previous_); }
@@ -203,7 +203,11 @@ class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
         break;
     }
     if (obstacle.disk != Disk::kPlain) fs::current_path(disk);
-    if (obstacle.protectedLinks) links.emplace("/proc/sys/fs/protected_symlinks", "1");
+    if (obstacle.protectedLinks) {
+      const fs::path setting = "/proc/sys/fs/protected_symlinks";
+      if (!fs::exists(setting)) GTEST_SKIP() << "the kernel has no fs.protected_symlinks";
+      links.emplace(setting, "1");
+    }
   }
   void TearDown() override { fs::current_path(directory.path()); }
 
