@@ -21,9 +21,14 @@ configure_options=(
   -nomake examples -nomake tests
   # Vulkan would pick up the host's headers, which qt6-base-dev pulls in.
   -no-opengl -no-feature-vulkan -no-dbus -no-icu
-  -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz -qt-freetype
+  -qt-zlib -qt-pcre -qt-libpng -qt-harfbuzz -qt-freetype
   -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
   -no-feature-xml
+  # What the program never uses: the Direct2D platform plugin (the windows plugin's sources
+  # built a second time), the GIF, ICO and JPEG image plugins (the icon is a Windows
+  # resource), and Markdown in rich text.
+  -no-feature-direct2d -no-gif -no-ico -no-libjpeg
+  -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
   # Debian's sources leave out the tablet header that the windows plugin includes otherwise.
   -no-feature-tabletevent
 )
