@@ -13,7 +13,9 @@ needs[deb]="${needs[program]} dpkg-dev file"
 # runs under, and (through libc-l10n) the C library's German messages.
 # bindfs, acl, attr: the save tests' file system that refuses modes and attributes, and
 # setfacl and setfattr for their access lists and attributes.
-needs[default]="${needs[program]} libgtest-dev desktop-file-utils appstream locales bindfs acl attr"
+# lintian: Debian's checker of the package, which the tests build.
+needs[default]="${needs[deb]} libgtest-dev desktop-file-utils appstream locales bindfs acl attr
+  lintian"
 needs[sanitize]="${needs[default]}"
 needs[format]="clang-format git"
 needs[fuzz]="cmake make clang libclang-rt-14-dev"
