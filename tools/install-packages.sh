@@ -18,6 +18,8 @@ needs[default]="${needs[deb]} libgtest-dev desktop-file-utils appstream locales 
   lintian"
 needs[sanitize]="${needs[default]}"
 needs[format]="clang-format git"
+# diffoscope: compares two builds of one commit (tools/check-reproducible.sh).
+needs[reproducible]="git diffoscope-minimal unzip"
 needs[fuzz]="cmake make clang libclang-rt-14-dev"
 needs[bench]="${needs[program]} libbenchmark-dev"
 needs[windows-core]="cmake make g++-mingw-w64-x86-64-posix googletest wine wine64"
