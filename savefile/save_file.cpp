@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "savefile/native_file.h"
+#include "savefile/persistent_folder.h"
 #include "savefile/save_format.h"
 
 namespace pocken {
@@ -81,15 +82,19 @@ void NamingTheFile(const fs::path& file, FileStep outOfMemory, Command&& command
 
 void PrepareSaving() {
   native_file::KeepFileSizeLimitAnError();
+  persistent_folder::Open();
 }
 
 void SaveRoster(const Roster& roster, const fs::path& file) {
-  NamingTheFile(file, FileStep::kWrite,
-                [&] { native_file::ReplaceContents(file, EncodeRoster(roster)); });
+  NamingTheFile(file, FileStep::kWrite, [&] {
+    native_file::ReplaceContents(file, EncodeRoster(roster));
+    persistent_folder::Store();
+  });
 }
 
 void LoadRoster(Roster& roster, const fs::path& file) {
   NamingTheFile(file, FileStep::kRead, [&] {
+    persistent_folder::Refresh();
     native_file::InputFile input(file);
     FileSource source(input);
     try {

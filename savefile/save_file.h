@@ -11,8 +11,9 @@ namespace pocken {
 // The one save slot, in the current directory.
 inline constexpr std::string_view kSaveFileName = "Test.sav";
 
-// Once at start-up, before the first save: a save beyond the process's file-size limit
-// then fails with an error instead of ending the program.
+// Once at start-up, before the first save or load: a save beyond the process's file-size
+// limit then fails with an error instead of ending the program, and in the browser the
+// working folder becomes the page's persistent storage.
 void PrepareSaving();
 
 // Replaces file as a whole: a save that fails leaves the previous file as it was. A
