@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include "platform/bundled_fonts.h"
+
 namespace pocken::platform {
 namespace {
 
@@ -43,10 +45,11 @@ QtArguments& ProgramNameOnly(int argc, char** argv) {
 
 // Why no window can be shown, told from the environment before Qt tries (and aborts).
 // Only the X11 and Wayland desktops of Linux and the other Unix systems need a display
-// named in the environment; every other platform, and any platform chosen in
-// QT_QPA_PLATFORM other than xcb, is left to Qt, whose failure the guard below catches.
+// named in the environment; every other platform (the browser draws into its page), and any
+// platform chosen in QT_QPA_PLATFORM other than xcb, is left to Qt, whose failure the guard
+// below catches.
 std::optional<std::string> MissingDisplay() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID) && !defined(Q_OS_WASM)
   const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
   const bool hasX11 = !qEnvironmentVariableIsEmpty("DISPLAY");
   const bool hasWayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -106,6 +109,7 @@ std::unique_ptr<QApplication> CreateApplication(int argc, char** argv) {
   previousHandler = qInstallMessageHandler(ExitOnFatal);
   auto application = std::make_unique<QApplication>(arguments.argc, arguments.argv.data());
   qInstallMessageHandler(previousHandler);
+  AddBundledFonts();
   KeepSystemMessagesEnglish();
   return application;
 }
