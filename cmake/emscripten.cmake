@@ -1,9 +1,11 @@
 # Build for the browser (and for node) with Debian's emscripten; the Qt for WebAssembly
 # build chain-loads this file too.
 # Commands report their errors as exceptions, which emscripten leaves uncatchable unless
-# told otherwise, in the compiled code and in its run time.
+# told otherwise, in the compiled code and in its run time. Qt's link options switch the
+# catching off again; the standard libraries' place at the end of the link line wins.
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1")
+set(CMAKE_CXX_STANDARD_LIBRARIES_INIT "-sDISABLE_EXCEPTION_CATCHING=0")
 
 # Node 20 has fetch(), which this emscripten's loader prefers to reading the .wasm beside it
 # and which cannot open a plain file path.

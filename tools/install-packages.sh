@@ -29,6 +29,8 @@ needs[qt-windows]="cmake ninja-build perl dpkg-dev qt6-base-dev qt6-base-dev-too
 needs[wasm-core]="cmake make emscripten node-acorn nodejs googletest"
 needs[qt-wasm]="cmake ninja-build perl dpkg-dev qt6-base-dev qt6-base-dev-tools emscripten
   node-acorn nodejs"
+# The browser tests also need npm, which comes with nodejs (NodeSource's) or as Debian's npm.
+needs[wasm]="${needs[qt-wasm]} fonts-liberation2 chromium python3"
 needs[windows]="${needs[windows-core]} ${needs[qt-windows]} xvfb xauth nsis librsvg2-bin
   imagemagick x11-utils unzip fonts-dejavu-core fonts-liberation2"
 
