@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # Builds the program for the browser with emscripten and tests it.
 #
+#   tools/web-test.sh        the whole program: Qt for WebAssembly (built once, then reused),
+#                            the page, and the program served on 127.0.0.1 and driven in
+#                            headless Chromium (tests/web/), screenshots in build-wasm/shots/
 #   tools/web-test.sh core   the model, the save file and the text layer with their tests,
 #                            without Qt, run under node: a few minutes, part of tools/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scope="${1:-}"
+scope="${1:-all}"
 case "$scope" in
-  core) preset=wasm-core ;;
-  *) echo "usage: tools/web-test.sh core" >&2; exit 2 ;;
+  all) ;;
+  core)
+    tools/install-packages.sh wasm-core
+    cmake --preset wasm-core
+    cmake --build --preset wasm-core
+    ctest --preset wasm-core
+    exit 0
+    ;;
+  *) echo "usage: tools/web-test.sh [core]" >&2; exit 2 ;;
 esac
 
-tools/install-packages.sh "$preset"
-cmake --preset "$preset"
-cmake --build --preset "$preset"
-ctest --preset "$preset"
+site="$(tools/build-web.sh)"
+rm -rf build-wasm/shots
+tests/web/run.sh "$site" "$PWD/build-wasm/shots"

@@ -27,7 +27,8 @@ function download(fs) {
   link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
   link.download = 'Test.sav';
   link.click();
-  URL.revokeObjectURL(link.href);
+  // The browser reads the file after the click has returned.
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   tell('');
 }
 
@@ -48,8 +49,14 @@ async function upload(fs, input) {
 function enableStorage(module) {
   const fs = module.FS;
   const input = element('upload');
-  element('download').onclick = () => download(fs);
-  input.onchange = () => upload(fs, input);
+  // Each control gives the keyboard back to the program when it is done: a click into the
+  // program does not take it from a control of the page, whose Enter would act again.
+  const backToProgram = () => element('qtcanvas').focus();
+  element('download').onclick = () => {
+    download(fs);
+    backToProgram();
+  };
+  input.onchange = () => upload(fs, input).finally(backToProgram);
   element('download').disabled = false;
   input.disabled = false;
 }
@@ -74,9 +81,10 @@ window.addEventListener('load', () => {
       element('loading').hidden = true;
       canvas.hidden = false;
       const waitForModule = setInterval(() => {
-        if (!qtLoader.module) return;
+        const module = qtLoader.module();
+        if (!module) return;
         clearInterval(waitForModule);
-        enableStorage(qtLoader.module);
+        enableStorage(module);
       }, 50);
     },
   });
