@@ -26,8 +26,10 @@ configure_options=(
   -no-feature-xml
   # What the program never uses: the Direct2D platform plugin (the windows plugin's sources
   # built a second time), the GIF, ICO and JPEG image plugins (the icon is a Windows
-  # resource), and Markdown in rich text.
-  -no-feature-direct2d -no-gif -no-ico -no-libjpeg
+  # resource), and Markdown in rich text. Qt 6.4 builds its DirectWrite font database only
+  # with Direct2D, but the windows plugin refers to it whenever DirectWrite 3 is there: it
+  # goes too (the program draws its text with GDI, Qt's default).
+  -no-feature-direct2d -no-feature-directwrite3 -no-gif -no-ico -no-libjpeg
   -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
   # Debian's sources leave out the tablet header that the windows plugin includes otherwise.
   -no-feature-tabletevent
