@@ -29,7 +29,9 @@ if [[ " ${presets[*]} " == *" windows "* ]]; then
   export POCKEN_QT_WINDOWS POCKEN_QT_HOST_CMAKE_DIR
 fi
 
-SOURCE_DATE_EPOCH="$(git log -1 --format=%ct)"
+# The commit is fixed now: both builds are of it, whatever happens to the checkout meanwhile.
+commit="$(git rev-parse HEAD)"
+SOURCE_DATE_EPOCH="$(git log -1 --format=%ct "$commit")"
 export SOURCE_DATE_EPOCH
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -41,7 +43,7 @@ mkdir -p "$reports"
 build_in() {
   local dir="$1" preset
   mkdir -p "$dir/out"
-  git archive HEAD | tar -x -C "$dir"
+  git archive "$commit" | tar -x -C "$dir"
   for preset in "${presets[@]}"; do
     echo "Building $preset in $dir (TZ=$TZ)"
     (
