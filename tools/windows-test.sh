@@ -50,6 +50,10 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -euo pipefail
   wineserver -p
   wine wineboot --init 2>/dev/null
+  # wine 8 plays Windows 7 unless told otherwise; the test of the manifest sees Windows 10,
+  # the version the program is made for, which tells older versions to undeclared programs.
+  wine reg add "HKCU\\Software\\Wine\\AppDefaults\\manifest_test.exe" /v Version /d win10 /f \
+    >/dev/null 2>&1
   ctest --preset windows
   (cd build-windows && cpack -C Release)
   tools/check-windows-packages.sh build-windows'
