@@ -74,7 +74,7 @@ for artefact in "$scratch"/first/out/*; do
   if diffoscope --text "$reports/$name.txt" "$artefact" "$scratch/second/build-here/out/$name" \
     >/dev/null; then
     echo "identical: $name"
-    rm "$reports/$name.txt"
+    rm -f "$reports/$name.txt"
   else
     echo "DIFFERS:   $name (diffoscope's report: build-reproducible/$name.txt)"
     status=1
