@@ -76,17 +76,7 @@ cmake --build . --parallel 2
 cmake --install .
 
 # The licence texts of Qt and of the third-party code in its sources, for the installer.
-mkdir -p "$prefix/licenses/3rdparty"
-cp "$source_dir"/LICENSES/*.txt "$prefix/licenses/"
-for part in "$source_dir"/src/3rdparty/*/; do
-  name="$(basename "$part")"
-  find "$part" -maxdepth 2 -type f \( -iname 'LICENSE*' -o -iname 'COPYING*' \
-    -o -iname '*-license*' -o -name qt_attribution.json \) |
-    while read -r file; do
-      mkdir -p "$prefix/licenses/3rdparty/$name"
-      cp "$file" "$prefix/licenses/3rdparty/$name/"
-    done
-done
+"$root/tools/copy-qt-licenses.sh" "$source_dir" "$prefix"
 
 cd /
 rm -rf "$work"
