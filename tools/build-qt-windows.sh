@@ -67,10 +67,18 @@ if [ ! -f "$work/.sources" ]; then
 fi
 source_dir="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')"
 
+# The build folder keeps the toolchain's path, so it gets a copy of its own: a build that
+# another checkout started goes on after that checkout is gone. A build folder set up with
+# a toolchain elsewhere cannot be pointed at this one, and starts afresh.
+toolchain="$work/mingw-w64-x86_64-compilers.cmake"
+cmp -s "$root/cmake/mingw-w64-x86_64-compilers.cmake" "$toolchain" ||
+  cp "$root/cmake/mingw-w64-x86_64-compilers.cmake" "$toolchain"
+configured="$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$work/build/CMakeCache.txt" 2>/dev/null || true)"
+[ "$configured" = "$toolchain" ] || rm -rf "$work/build"
 mkdir -p "$work/build"
 cd "$work/build"
 "$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" -- \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64-compilers.cmake" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" -G Ninja
 cmake --build . --parallel 2
 cmake --install .
