@@ -43,29 +43,9 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
-# apt-get source needs a deb-src entry for the Debian archive.
-if ! apt-get source --print-uris "qt6-base=$debian_version" >/dev/null 2>&1; then
-  sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
-  else
-    grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-      "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.list >/dev/null
-  fi
-  "${sudo[@]}" apt-get update -qq
-fi
-
 # A build that was interrupted goes on where it stopped.
 work="$cache/qt-$version-mingw-w64-static-$options_id-work"
-if [ ! -f "$work/.sources" ]; then
-  rm -rf "$work"
-  mkdir -p "$work"
-  (cd "$work" && apt-get source -qq "qt6-base=$debian_version")
-  touch "$work/.sources"
-fi
-source_dir="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')"
+source_dir="$("$root/tools/fetch-qt-sources.sh" "$work" "$debian_version")"
 
 # The build folder keeps the toolchain's path, so it gets a copy of its own: a build that
 # another checkout started goes on after that checkout is gone. A build folder set up with

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Fetches Debian's qt6-base sources of the given version into a Qt build's work folder, once,
+# and prints the source folder:
+#   tools/fetch-qt-sources.sh <work folder> <Debian version of qt6-base>
+# A work folder that already holds them is left as it is, so an interrupted build resumes.
+set -euo pipefail
+exec 3>&1 1>&2
+work="$1"
+debian_version="$2"
+
+# apt-get source needs a deb-src entry for the Debian archive.
+if ! apt-get source --print-uris "qt6-base=$debian_version" >/dev/null 2>&1; then
+  sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+  else
+    grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+  fi
+  "${sudo[@]}" apt-get update -qq
+fi
+
+if [ ! -f "$work/.sources" ]; then
+  rm -rf "$work"
+  mkdir -p "$work"
+  (cd "$work" && apt-get source -qq "qt6-base=$debian_version")
+  touch "$work/.sources"
+fi
+find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' >&3
