@@ -16,6 +16,7 @@
 #include "savefile/native_file.h"
 #include "savefile/save_file.h"
 #include "savefile/save_format.h"
+#include "tests/support/whole_treatment.h"
 
 namespace pocken::bench {
 namespace {
@@ -114,10 +115,9 @@ BENCHMARK(BM_StatusPassFloor);
 void BM_Treat(benchmark::State& state) {
   Roster roster = TendedOutbreak(Generator());
   const std::string healer = "Tamberic";
-  const AmountSource amount = [] { return std::int32_t{3}; };
   const std::uint64_t before = AllocationCount();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Treat(roster, healer, amount, amount));
+    benchmark::DoNotOptimize(test_support::TreatWith(roster, healer, 3, 3));
     for (int n = 1; n <= kPatientCount; n += 9) roster.Kranke[n].Anbehandelt = false;
   }
   ReportAllocations(state, before);

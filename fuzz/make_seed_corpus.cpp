@@ -17,6 +17,7 @@
 #include "model/status_pass.h"
 #include "savefile/save_file.h"
 #include "tests/support/scripted_random.h"
+#include "tests/support/whole_treatment.h"
 
 namespace {
 
@@ -45,10 +46,8 @@ Roster RunningRoster() {
   for (int n = 1; n <= kPatientCount; n += 3) {
     AssignHealer(roster, n, n % 2 ? "Tamberic" : "Elvane");
   }
-  const AmountSource followUp = [] { return 4; };
-  const AmountSource firstTreatment = [] { return 9; };
   for (int day = 0; day < 14; ++day) {
-    Treat(roster, "Tamberic", followUp, firstTreatment);
+    test_support::TreatWith(roster, "Tamberic", 4, 9);
     AdvanceDay(roster, random);
     StatusPass(roster);
   }

@@ -15,6 +15,7 @@
 #include "model/status_pass.h"
 #include "savefile/save_format.h"
 #include "tests/support/scripted_random.h"
+#include "tests/support/whole_treatment.h"
 
 namespace {
 
@@ -32,9 +33,7 @@ Roster RunningOutbreak() {
   ResetOutbreak(roster, random);
   AssignHealer(roster, 1, "Tamberic");
   AssignHealer(roster, 2, "\xC4rztin");
-  const AmountSource followUp = [] { return 3; };
-  const AmountSource firstTreatment = [] { return 5; };
-  Treat(roster, "Tamberic", followUp, firstTreatment);
+  test_support::TreatWith(roster, "Tamberic", 3, 5);
   AdvanceDay(roster, random);
   StatusPass(roster);
   return roster;

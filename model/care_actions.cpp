@@ -17,6 +17,17 @@ void Heal(TKranker& patient, std::int32_t amount) {
   patient.LeP = AddCapped(patient.LeP, amount, kLePCeiling);
 }
 
+}  // namespace
+
+void AssignHealer(Roster& roster, int n, const std::string& name) {
+  roster.Kranke[n].Behandelnder = name;
+}
+
+TreatmentPlan PlanTreatment(const Roster& roster, const std::string& healer) {
+  return {.followUps = HasMember(roster, healer, true),
+          .firstTreatments = HasMember(roster, healer, false)};
+}
+
 void TreatFollowUps(Roster& roster, const std::string& healer, std::int32_t amount) {
   for (TKranker& patient : roster.Kranke) {
     if (patient.Behandelnder == healer && patient.Anbehandelt) Heal(patient, amount);
@@ -30,21 +41,6 @@ void TreatFirstTimers(Roster& roster, const std::string& healer, std::int32_t am
       patient.Anbehandelt = true;
     }
   }
-}
-
-}  // namespace
-
-void AssignHealer(Roster& roster, int n, const std::string& name) {
-  roster.Kranke[n].Behandelnder = name;
-}
-
-bool Treat(Roster& roster, const std::string& healer, const AmountSource& followUpAmount,
-           const AmountSource& firstTreatmentAmount) {
-  const bool hasFollowUps = HasMember(roster, healer, true);
-  const bool hasFirstTimers = HasMember(roster, healer, false);
-  if (hasFollowUps) TreatFollowUps(roster, healer, followUpAmount());
-  if (hasFirstTimers) TreatFirstTimers(roster, healer, firstTreatmentAmount());
-  return hasFollowUps || hasFirstTimers;
 }
 
 void AddLeP(Roster& roster, int n, std::int32_t amount) {

@@ -1,24 +1,34 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "model/roster.h"
 
 namespace pocken {
 
-// Asked for an amount only when it is needed; may throw to end the treatment there.
-using AmountSource = std::function<std::int32_t()>;
-
 // Gives patient n the name verbatim; an empty name makes it untended again.
 void AssignHealer(Roster& roster, int n, const std::string& name);
 
-// Treats every patient whose Behandelnder is exactly healer: the follow-up group first,
-// then the first-treatment group. Returns whether healer had any patient. If an amount
-// source throws, what was applied before stays.
-bool Treat(Roster& roster, const std::string& healer, const AmountSource& followUpAmount,
-           const AmountSource& firstTreatmentAmount);
+// Which groups of a healer's patients (Behandelnder exactly the healer) a treatment
+// reaches. Each group that has a patient takes its own amount: the follow-up group
+// first, then the first-treatment group, so that a patient treated for the first time
+// does not also take the follow-up amount.
+struct TreatmentPlan {
+  bool followUps = false;        // patients treated before
+  bool firstTreatments = false;  // patients never treated
+
+  bool HasPatients() const { return followUps || firstTreatments; }
+};
+
+TreatmentPlan PlanTreatment(const Roster& roster, const std::string& healer);
+
+// Adds amount, capped at the ceiling, to every patient of healer treated before.
+void TreatFollowUps(Roster& roster, const std::string& healer, std::int32_t amount);
+
+// Adds amount, capped at the ceiling, to every patient of healer never treated, and marks
+// each of them treated.
+void TreatFirstTimers(Roster& roster, const std::string& healer, std::int32_t amount);
 
 void AddLeP(Roster& roster, int n, std::int32_t amount);
 

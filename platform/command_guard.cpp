@@ -4,21 +4,22 @@
 #include <utility>
 
 #include <QAbstractButton>
+#include <QWidget>
 
 #include "platform/dialogs.h"
 
 namespace pocken::platform {
 
-void ConnectClick(QAbstractButton& button, QObject& context, std::function<void()> command) {
-  QObject::connect(&button, &QAbstractButton::clicked, &context,
-                   [command = std::move(command)] { RunCommand(command); });
+void ConnectClick(QAbstractButton& button, QWidget& owner, std::function<void()> command) {
+  QObject::connect(&button, &QAbstractButton::clicked, &owner,
+                   [&owner, command = std::move(command)] { RunCommand(owner, command); });
 }
 
-void RunCommand(const std::function<void()>& command) {
+void RunCommand(QWidget& owner, const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& error) {
-    ShowException(error);
+    ShowException(owner, error);
   }
 }
 

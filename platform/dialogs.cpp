@@ -1,7 +1,9 @@
 #include "platform/dialogs.h"
 
-#include <QApplication>
+#include <utility>
+
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "platform/application.h"
+#include "platform/command_guard.h"
 #include "platform/text.h"
 
 namespace pocken::platform {
@@ -34,17 +37,28 @@ class ScreenCentred : public Dialog {
   }
 };
 
-QWidget* DialogOwner() {
-  return QApplication::activeWindow();
+// Opens dialog modal to owner. When it is done (accepted, rejected or closed, all of
+// which end in QDialog::done), then runs with its result as a step of the command, and
+// the dialog goes.
+void OpenThen(QWidget& owner, QDialog& dialog, std::function<void(int result)> then) {
+  QObject::connect(&dialog, &QDialog::finished, &owner,
+                   [&owner, &dialog, then = std::move(then)](int result) {
+                     dialog.deleteLater();
+                     RunCommand(owner, [&] { then(result); });
+                   });
+  dialog.open();
 }
 
-int RunMessageBox(QMessageBox::Icon icon, const QString& text) {
-  ScreenCentred<QMessageBox> box(icon, ApplicationTitle(), text, QMessageBox::Ok, DialogOwner());
-  box.setTextFormat(Qt::PlainText);
-  box.setDefaultButton(QMessageBox::Ok);
-  box.setEscapeButton(QMessageBox::Ok);
-  box.button(QMessageBox::Ok)->setIcon(QIcon());  // a plain "OK", as the platform's boxes have
-  return box.exec();
+void OpenMessageBox(QWidget& owner, QMessageBox::Icon icon, const QString& text, Closed closed) {
+  auto* box =
+      new ScreenCentred<QMessageBox>(icon, ApplicationTitle(), text, QMessageBox::Ok, &owner);
+  box->setTextFormat(Qt::PlainText);
+  box->setDefaultButton(QMessageBox::Ok);
+  box->setEscapeButton(QMessageBox::Ok);
+  box->button(QMessageBox::Ok)->setIcon(QIcon());  // a plain "OK", as the platform's boxes have
+  OpenThen(owner, *box, [closed = std::move(closed)](int) {
+    if (closed) closed();
+  });
 }
 
 }  // namespace
@@ -59,52 +73,56 @@ void CentreOnScreen(QWidget& window) {
               area.y() + (area.height() - outer.height()) / 2);
 }
 
-QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText) {
-  ScreenCentred<QDialog> dialog(DialogOwner(), Qt::Dialog | Qt::CustomizeWindowHint |
-                                                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  dialog.setObjectName(QLatin1String(kInputBoxName));
-  dialog.setWindowTitle(caption);
+void InputBox(QWidget& owner, const QString& caption, const QString& prompt,
+              const QString& defaultText, TextAnswer answer) {
+  auto* dialog =
+      new ScreenCentred<QDialog>(&owner, Qt::Dialog | Qt::CustomizeWindowHint |
+                                             Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  dialog->setObjectName(QLatin1String(kInputBoxName));
+  dialog->setWindowTitle(caption);
 
-  auto* label = new QLabel(prompt, &dialog);
+  auto* label = new QLabel(prompt, dialog);
   label->setObjectName(QLatin1String(kInputBoxPromptName));
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->ensurePolished();
   label->setFixedSize(kPromptWidth, label->heightForWidth(kPromptWidth));
 
-  auto* edit = new QLineEdit(&dialog);
+  auto* edit = new QLineEdit(dialog);
   edit->setObjectName(QLatin1String(kInputBoxEditName));
   edit->setMaxLength(kInputBoxMaxLength);
   edit->setText(defaultText);
   edit->selectAll();
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+  auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
   ok->setDefault(true);
-  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
 
-  auto* layout = new QVBoxLayout(&dialog);
+  auto* layout = new QVBoxLayout(dialog);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(label);
   layout->addWidget(edit);
   layout->addLayout(buttons);
 
   edit->setFocus();
-  return dialog.exec() == QDialog::Accepted ? edit->text() : defaultText;
+  OpenThen(owner, *dialog, [edit, defaultText, answer = std::move(answer)](int result) {
+    answer(result == QDialog::Accepted ? edit->text() : defaultText);
+  });
 }
 
-void ShowMessage(const QString& text) {
-  RunMessageBox(QMessageBox::NoIcon, text);
+void ShowMessage(QWidget& owner, const QString& text, Closed closed) {
+  OpenMessageBox(owner, QMessageBox::NoIcon, text, std::move(closed));
 }
 
-void ShowException(const std::exception& error) {
-  RunMessageBox(QMessageBox::Critical, QString::fromUtf8(AppendFullStop(error.what())));
+void ShowException(QWidget& owner, const std::exception& error) {
+  OpenMessageBox(owner, QMessageBox::Critical, QString::fromUtf8(AppendFullStop(error.what())), {});
 }
 
 }  // namespace pocken::platform

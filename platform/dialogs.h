@@ -1,8 +1,12 @@
 #pragma once
 
-// The modal dialogs the commands use, and the default error report.
+// The modal dialogs the commands use, and the default error report. Each opens modal to the
+// window that owns it and returns at once, without an event loop of its own; what the
+// command does with the answer runs when the dialog is done, before control returns to the
+// event loop, and with the failure handling of a click (platform/command_guard.h).
 
 #include <exception>
+#include <functional>
 
 #include <QString>
 
@@ -10,20 +14,24 @@ class QWidget;
 
 namespace pocken::platform {
 
-// A modal dialog centred on the screen: caption, the prompt wrapped onto as many lines as
-// it needs, an edit field holding at most 255 characters that starts with defaultText
-// selected, "OK" (the default button, Enter) and "Cancel" (Esc). OK returns the edited
-// text; Cancel, Esc and closing the dialog return defaultText unchanged.
-QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText);
+using TextAnswer = std::function<void(const QString& text)>;
+using Closed = std::function<void()>;
+
+// A dialog centred on the screen: caption, the prompt wrapped onto as many lines as it
+// needs, an edit field holding at most 255 characters that starts with defaultText
+// selected, "OK" (the default button, Enter) and "Cancel" (Esc). answer runs with the
+// edited text after OK, with defaultText unchanged after Cancel, Esc or closing.
+void InputBox(QWidget& owner, const QString& caption, const QString& prompt,
+              const QString& defaultText, TextAnswer answer);
 
 // The text with no icon and one "OK" button (Enter and Esc close it), captioned with the
-// application title, centred on the screen; waits until closed.
-void ShowMessage(const QString& text);
+// application title, centred on the screen; closed runs once it is closed.
+void ShowMessage(QWidget& owner, const QString& text, Closed closed);
 
 // The default error report: the error's UTF-8 message in a message box with the error icon
 // and an "OK" button, captioned with the application title, with a full stop appended by
 // the rule of AppendFullStop (platform/text.h).
-void ShowException(const std::exception& error);
+void ShowException(QWidget& owner, const std::exception& error);
 
 // Object names of the input dialog's parts, for whoever needs to find them.
 inline constexpr const char* kInputBoxName = "InputBox";

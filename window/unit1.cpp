@@ -1,7 +1,9 @@
 #include "window/unit1.h"
 
 #include <array>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include <QComboBox>
 #include <QLabel>
@@ -40,21 +42,27 @@ QString Text(std::string_view bytes) {
 constexpr std::array<const char*, 5> kPatientHeaders{"ID", "LeP", "Krankheitstag", "Behandelnder",
                                                      "Anbehandelt?"};
 
-std::int32_t AskFollowUpAmount() {
-  return StrToInt(InputBox(
-      QStringLiteral("Weiterbehandlung"),
-      QStringLiteral("Für die Weiterbehandlung legen sie bitte eine Heilkunde Krankheiten-Probe "
-                     "erschwert um 5 ab. Geben sie die HALBEN TaP* ein."),
-      QString()));
+// The amount dialogs of a treatment; answer runs with the typed amount once the dialog is
+// done. Text that is not a whole number ends the command there, as a failed step does.
+void AskAmount(QWidget& owner, const QString& caption, const QString& prompt,
+               const QString& defaultText, std::function<void(std::int32_t)> answer) {
+  InputBox(owner, caption, prompt, defaultText,
+           [answer = std::move(answer)](const QString& text) { answer(StrToInt(text)); });
 }
 
-std::int32_t AskFirstTreatmentAmount() {
-  return StrToInt(InputBox(
-      QStringLiteral("Erstheilung"),
-      QStringLiteral("In der behandelten Patientengruppe befinden sich Patienten, die zum ERSTEN "
-                     "Mal behandelt werden. Bitte geben sie die TaP* einer Heilkunde "
-                     "Krankheiten-Probe erschwert um 10 ein."),
-      QStringLiteral("0")));
+void AskFollowUpAmount(QWidget& owner, std::function<void(std::int32_t)> answer) {
+  AskAmount(owner, QStringLiteral("Weiterbehandlung"),
+            QStringLiteral("Für die Weiterbehandlung legen sie bitte eine Heilkunde "
+                           "Krankheiten-Probe erschwert um 5 ab. Geben sie die HALBEN TaP* ein."),
+            QString(), std::move(answer));
+}
+
+void AskFirstTreatmentAmount(QWidget& owner, std::function<void(std::int32_t)> answer) {
+  AskAmount(owner, QStringLiteral("Erstheilung"),
+            QStringLiteral("In der behandelten Patientengruppe befinden sich Patienten, die zum "
+                           "ERSTEN Mal behandelt werden. Bitte geben sie die TaP* einer "
+                           "Heilkunde Krankheiten-Probe erschwert um 10 ein."),
+            QStringLiteral("0"), std::move(answer));
 }
 
 }  // namespace
@@ -133,20 +141,37 @@ void TForm1::btZuweisenClick() {
 
 void TForm1::btBehandelnClick() {
   const std::string healer = HealerText();
-  if (!Treat(roster_, healer, AskFollowUpAmount, AskFirstTreatmentAmount)) {
-    ShowMessage(QStringLiteral("Dieser Heiler hat keine Patienten"));
+  const TreatmentPlan plan = PlanTreatment(roster_, healer);
+  if (!plan.HasPatients()) {
+    ShowMessage(*this, QStringLiteral("Dieser Heiler hat keine Patienten"),
+                [this] { RefreshDisplay(); });
+    return;
   }
-  RefreshDisplay();
+  // The follow-up group's dialog, when it comes, comes before the first treatment's.
+  auto treatFirstTimers = [this, healer, plan] {
+    if (!plan.firstTreatments) return RefreshDisplay();
+    AskFirstTreatmentAmount(*this, [this, healer](std::int32_t amount) {
+      TreatFirstTimers(roster_, healer, amount);
+      RefreshDisplay();
+    });
+  };
+  if (!plan.followUps) return treatFirstTimers();
+  AskFollowUpAmount(*this, [this, healer, treatFirstTimers](std::int32_t amount) {
+    TreatFollowUps(roster_, healer, amount);
+    treatFirstTimers();
+  });
 }
 
 void TForm1::btEffectClick() {
   const int n = SelectedPatient();
-  const std::int32_t amount = StrToInt(InputBox(
-      QStringLiteral("LeP"), QStringLiteral("Bitte LeP-Zahl eingeben"), QStringLiteral("0")));
-  AddLeP(roster_, n, amount);
-  // The pass tallies before it marks: the second run lists the new markers in the tally.
-  RefreshDisplay();
-  RefreshDisplay();
+  AskAmount(*this, QStringLiteral("LeP"), QStringLiteral("Bitte LeP-Zahl eingeben"),
+            QStringLiteral("0"), [this, n](std::int32_t amount) {
+              AddLeP(roster_, n, amount);
+              // The pass tallies before it marks: the second run lists the new markers in
+              // the tally.
+              RefreshDisplay();
+              RefreshDisplay();
+            });
 }
 
 void TForm1::btWunderClick() {

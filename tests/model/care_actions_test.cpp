@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "model/status_pass.h"
+#include "tests/support/whole_treatment.h"
 
 namespace pocken {
 namespace {
@@ -27,52 +27,45 @@ class TreatTest : public ::testing::Test {
     roster.Kranke[8] = TKranker{8, 10, 5, "Quintorin", true};
   }
 
-  // Records which amount was asked for, in order.
-  AmountSource Source(const char* name, std::int32_t amount) {
-    return [this, name, amount] {
-      asked.push_back(name);
-      return amount;
-    };
-  }
-  AmountSource Failing(const char* name) {
-    return [this, name]() -> std::int32_t {
-      asked.push_back(name);
-      throw std::runtime_error("bad amount");
-    };
+  void Treat(const std::string& healer, std::int32_t followUp, std::int32_t first) {
+    test_support::TreatWith(roster, healer, followUp, first);
   }
 
   Roster roster;
-  std::vector<std::string> asked;
 };
 
-struct GroupCase {
+struct PlanCase {
   const char* name;
   const char* healer;
-  std::vector<std::string> asked;
-  bool found;
+  bool followUps;
+  bool firstTreatments;
 };
 
-class TreatGroupsTest : public TreatTest, public ::testing::WithParamInterface<GroupCase> {};
+class TreatmentPlanTest : public TreatTest, public ::testing::WithParamInterface<PlanCase> {};
 
-TEST_P(TreatGroupsTest, AsksOnlyForNonEmptyGroupsFollowUpFirst) {
-  const GroupCase& c = GetParam();
-  EXPECT_EQ(Treat(roster, c.healer, Source("follow-up", 1), Source("first", 1)), c.found);
-  EXPECT_EQ(asked, c.asked);
+TEST_P(TreatmentPlanTest, NamesTheNonEmptyGroups) {
+  const PlanCase& c = GetParam();
+  const TreatmentPlan plan = PlanTreatment(roster, c.healer);
+  EXPECT_EQ(plan.followUps, c.followUps);
+  EXPECT_EQ(plan.firstTreatments, c.firstTreatments);
+  EXPECT_EQ(plan.HasPatients(), c.followUps || c.firstTreatments);
 }
 
-const GroupCase kGroups[] = {
-    {"BothGroups", "Tamberic", {"follow-up", "first"}, true},
-    {"FollowUpsOnly", "Quintorin", {"follow-up"}, true},
-    {"FirstTreatmentsOnly", "Elvane", {"first"}, true},
-    {"NoPatients", "Heiler", {}, false},
-    {"MarkerWithoutPatients", "Geheilt", {}, false},
+const PlanCase kPlans[] = {
+    {"BothGroups", "Tamberic", true, true},
+    {"FollowUpsOnly", "Quintorin", true, false},
+    {"FirstTreatmentsOnly", "Elvane", false, true},
+    {"NoPatients", "Heiler", false, false},
+    {"MarkerWithoutPatients", "Geheilt", false, false},
+    {"NamesMatchCaseSensitively", "TAMBERIC", false, false},
+    {"EmptyNameIsEveryUntendedPatient", "", false, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Groups, TreatGroupsTest, ::testing::ValuesIn(kGroups),
+INSTANTIATE_TEST_SUITE_P(Groups, TreatmentPlanTest, ::testing::ValuesIn(kPlans),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TreatTest, FollowUpThenFirstTreatmentCappedAtCeiling) {
-  Treat(roster, "Tamberic", Source("follow-up", 40), Source("first", 3));
+  Treat("Tamberic", 40, 3);
   EXPECT_EQ(roster.Kranke[3].LeP, 32);
   EXPECT_EQ(roster.Kranke[5].LeP, 32);
   EXPECT_EQ(roster.Kranke[4].LeP, 13) << "a first treatment gets no follow-up amount";
@@ -81,17 +74,8 @@ TEST_F(TreatTest, FollowUpThenFirstTreatmentCappedAtCeiling) {
   EXPECT_EQ(roster.Kranke[6].LeP, 10);
 }
 
-TEST_F(TreatTest, FailingFollowUpChangesNothing) {
-  const Roster before = roster;
-  EXPECT_THROW(Treat(roster, "Tamberic", Failing("follow-up"), Source("first", 3)),
-               std::runtime_error);
-  EXPECT_EQ(roster, before);
-  EXPECT_EQ(asked, (std::vector<std::string>{"follow-up"}));
-}
-
-TEST_F(TreatTest, FailingFirstTreatmentKeepsTheFollowUps) {
-  EXPECT_THROW(Treat(roster, "Tamberic", Source("follow-up", 2), Failing("first")),
-               std::runtime_error);
+TEST_F(TreatTest, FollowUpsAloneLeaveTheFirstTreatmentGroupUntreated) {
+  TreatFollowUps(roster, "Tamberic", 2);
   EXPECT_EQ(roster.Kranke[3].LeP, 7);
   EXPECT_EQ(roster.Kranke[5].LeP, 32);
   EXPECT_EQ(roster.Kranke[4].LeP, 10);
@@ -99,14 +83,13 @@ TEST_F(TreatTest, FailingFirstTreatmentKeepsTheFollowUps) {
 }
 
 TEST_F(TreatTest, ZeroStillMarksTheFirstTreatmentGroup) {
-  Treat(roster, "Elvane", Source("follow-up", 9), Source("first", 0));
+  Treat("Elvane", 9, 0);
   EXPECT_EQ(roster.Kranke[6].LeP, 10);
   EXPECT_TRUE(roster.Kranke[6].Anbehandelt);
 }
 
 TEST_F(TreatTest, EmptyNameTreatsEveryUntendedPatient) {
-  EXPECT_TRUE(Treat(roster, "", Source("follow-up", 1), Source("first", 4)));
-  EXPECT_EQ(asked, (std::vector<std::string>{"first"}));
+  Treat("", 1, 4);
   for (int n : {1, 2, 9, 137}) {
     EXPECT_EQ(roster.Kranke[n].LeP, 14);
     EXPECT_TRUE(roster.Kranke[n].Anbehandelt);
@@ -115,10 +98,10 @@ TEST_F(TreatTest, EmptyNameTreatsEveryUntendedPatient) {
 }
 
 TEST_F(TreatTest, ExtremeAmountsNeitherWrapNorStopBelow) {
-  Treat(roster, "Tamberic", Source("follow-up", kMax), Source("first", kMin));
+  Treat("Tamberic", kMax, kMin);
   EXPECT_EQ(roster.Kranke[3].LeP, 32);
   EXPECT_EQ(roster.Kranke[4].LeP, kMin + 10);
-  Treat(roster, "Tamberic", Source("follow-up", kMin), Source("first", 0));
+  Treat("Tamberic", kMin, 0);
   EXPECT_EQ(roster.Kranke[4].LeP, kMin);
 }
 

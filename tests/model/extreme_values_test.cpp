@@ -15,6 +15,7 @@
 #include "model/roster.h"
 #include "model/status_pass.h"
 #include "tests/support/scripted_random.h"
+#include "tests/support/whole_treatment.h"
 
 namespace pocken {
 namespace {
@@ -85,8 +86,7 @@ void Pass(Roster& roster, RandomSource&) {
 std::function<void(Roster&, RandomSource&)> TreatWith(std::int32_t followUp,
                                                       std::int32_t firstTreatment) {
   return [=](Roster& roster, RandomSource&) {
-    Treat(
-        roster, "T", [=] { return followUp; }, [=] { return firstTreatment; });
+    test_support::TreatWith(roster, "T", followUp, firstTreatment);
   };
 }
 

@@ -39,19 +39,39 @@ QPoint Centre(const QRect& rect) {
   return rect.topLeft() + QPoint(rect.width() / 2, rect.height() / 2);
 }
 
+const QString kNoAnswer = QStringLiteral("(no answer)");
+
+// What the input box answers once script has answered it.
+QString Ask(QWidget& owner, DialogScript& script, const QString& caption, const QString& prompt,
+            const QString& defaultText) {
+  QString answer = kNoAnswer;
+  InputBox(owner, caption, prompt, defaultText, [&](const QString& text) { answer = text; });
+  script.Answer();
+  return answer;
+}
+
 }  // namespace
 
 class PlatformDialogsTest : public QObject {
   Q_OBJECT
 
+ private:
+  // The window the dialogs are modal to.
+  QWidget owner_;
+
  private slots:
-  void initTestCase() { SetApplicationTitle(kTitle); }
+  void initTestCase() {
+    SetApplicationTitle(kTitle);
+    owner_.resize(200, 100);
+    owner_.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner_));
+  }
 
   void inputBoxShowsCaptionPromptAndSelectedDefault() {
     DialogScript script;
     script.Then(pocken::test_support::Parse(QStringLiteral("enter")));
-    const QString answer =
-        InputBox(QStringLiteral("Erstheilung"), QStringLiteral("Wie viele?"), QStringLiteral("0"));
+    const QString answer = Ask(owner_, script, QStringLiteral("Erstheilung"),
+                               QStringLiteral("Wie viele?"), QStringLiteral("0"));
     QCOMPARE(answer, QStringLiteral("0"));
     QCOMPARE(script.seen().size(), 1);
     const SeenDialog& seen = script.seen().first();
@@ -85,9 +105,9 @@ class PlatformDialogsTest : public QObject {
     QFETCH(QString, expected);
     DialogScript script;
     script.Then(pocken::test_support::Parse(action));
-    QCOMPARE(
-        InputBox(QStringLiteral("LeP"), QStringLiteral("Bitte LeP-Zahl eingeben"), defaultText),
-        expected);
+    QCOMPARE(Ask(owner_, script, QStringLiteral("LeP"), QStringLiteral("Bitte LeP-Zahl eingeben"),
+                 defaultText),
+             expected);
     QCOMPARE(script.seen().size(), 1);
     QCOMPARE(script.pending(), 0);
   }
@@ -113,7 +133,7 @@ class PlatformDialogsTest : public QObject {
         },
         pocken::test_support::Parse(action)));
     const QString answer =
-        InputBox(QStringLiteral("c"), QStringLiteral("p"), QStringLiteral("alt"));
+        Ask(owner_, script, QStringLiteral("c"), QStringLiteral("p"), QStringLiteral("alt"));
     QCOMPARE(answer, accepted ? QStringLiteral("neu") : QStringLiteral("alt"));
   }
 
@@ -121,7 +141,7 @@ class PlatformDialogsTest : public QObject {
     DialogScript script;
     script.Then(
         pocken::test_support::TypeThenPress(QString(300, QLatin1Char('7')), Qt::Key_Return));
-    const QString answer = InputBox(QStringLiteral("c"), QStringLiteral("p"), QString());
+    const QString answer = Ask(owner_, script, QStringLiteral("c"), QStringLiteral("p"), QString());
     QCOMPARE(answer, QString(255, QLatin1Char('7')));
   }
 
@@ -143,7 +163,7 @@ class PlatformDialogsTest : public QObject {
       dialogWidth = dialog.width();
       pocken::test_support::Press(Qt::Key_Escape)(dialog, seen);
     });
-    InputBox(QStringLiteral("Weiterbehandlung"), prompt, QString());
+    Ask(owner_, script, QStringLiteral("Weiterbehandlung"), prompt, QString());
     QCOMPARE(script.seen().size(), 1);
     QVERIFY2(promptHeight >= 2 * lineHeight, "the prompt wraps onto several lines");
     QVERIFY(promptWidth < dialogWidth);
@@ -164,7 +184,12 @@ class PlatformDialogsTest : public QObject {
     QFETCH(QString, action);
     DialogScript script;
     script.Then(pocken::test_support::Parse(action));
-    ShowMessage(QStringLiteral("Dieser Heiler hat keine Patienten"));
+    bool closed = false;
+    ShowMessage(owner_, QStringLiteral("Dieser Heiler hat keine Patienten"),
+                [&] { closed = true; });
+    QVERIFY(!closed);
+    script.Answer();
+    QVERIFY(closed);
     QCOMPARE(script.seen().size(), 1);
     QCOMPARE(script.unexpected(), 0);
     const SeenDialog& seen = script.seen().first();
@@ -191,7 +216,8 @@ class PlatformDialogsTest : public QObject {
     QFETCH(QString, shown);
     DialogScript script;
     script.Then(pocken::test_support::Parse(QStringLiteral("enter")));
-    ShowException(std::runtime_error(message.toStdString()));
+    ShowException(owner_, std::runtime_error(message.toStdString()));
+    script.Answer();
     QCOMPARE(script.seen().size(), 1);
     const SeenDialog& seen = script.seen().first();
     QCOMPARE(seen.kind, QStringLiteral("MessageBox"));
@@ -204,7 +230,8 @@ class PlatformDialogsTest : public QObject {
   void errorReportClosesWithEsc() {
     DialogScript script;
     script.Then(pocken::test_support::Parse(QStringLiteral("esc")));
-    ShowException(std::runtime_error("x"));
+    ShowException(owner_, std::runtime_error("x"));
+    script.Answer();
     QCOMPARE(script.seen().size(), 1);
     QCOMPARE(script.unexpected(), 0);
   }
@@ -213,11 +240,12 @@ class PlatformDialogsTest : public QObject {
     QStringList steps;
     DialogScript script;
     script.Then(pocken::test_support::Parse(QStringLiteral("enter")));
-    RunCommand([&] {
+    RunCommand(owner_, [&] {
       steps << QStringLiteral("before");
       StrToInt(QStringLiteral("zwölf"));
       steps << QStringLiteral("after");
     });
+    script.Answer();
     QCOMPARE(steps, QStringList{QStringLiteral("before")});
     QCOMPARE(script.seen().size(), 1);
     QCOMPARE(script.seen().first().text, QStringLiteral("'zwölf' is not a valid integer value."));
@@ -239,6 +267,7 @@ class PlatformDialogsTest : public QObject {
     {
       DialogScript quiet;
       QTest::mouseClick(button, Qt::LeftButton);
+      quiet.Answer();
       QCOMPARE(runs, 1);
       QCOMPARE(quiet.seen().size(), 0);
     }
@@ -247,6 +276,7 @@ class PlatformDialogsTest : public QObject {
     DialogScript script;
     script.Then(pocken::test_support::Parse(QStringLiteral("enter")));
     QTest::mouseClick(button, Qt::LeftButton);
+    script.Answer();
     QCOMPARE(runs, 2);
     QCOMPARE(script.seen().size(), 1);
     QCOMPARE(script.seen().first().text, QStringLiteral("kaputt."));

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include "platform/dialogs.h"
@@ -47,23 +48,6 @@ QWidget& KeyTarget(QWidget& dialog) {
 
 }  // namespace
 
-QList<DialogScript*>& DialogScript::Alive() {
-  static QList<DialogScript*> scripts;
-  return scripts;
-}
-
-DialogScript::DialogScript() {
-  Alive().append(this);
-  timer_.setInterval(5);
-  connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
-  timer_.start();
-}
-
-DialogScript::~DialogScript() {
-  timer_.stop();
-  Alive().removeOne(this);
-}
-
 DialogScript& DialogScript::Then(Action action) {
   actions_.push_back(std::move(action));
   return *this;
@@ -75,36 +59,39 @@ QStringList DialogScript::captions() const {
   return result;
 }
 
-void DialogScript::Poll() {
-  if (Alive().last() != this) return;
-  if (handled_ && handled_->isVisible()) {
-    // An action that left its dialog open (a failed check, say) must not hang the test.
-    if (++waitedForClose_ > kMaxPollsToClose) {
+void DialogScript::Answer() {
+  // Each answer runs the command on at once, so the dialog it opens next is already open.
+  constexpr int kMostDialogsOfOneCommand = 16;
+  for (int k = 0; k < kMostDialogsOfOneCommand; ++k) {
+    const QPointer<QWidget> dialog = OpenDialog();
+    if (!dialog) return;
+    seen_.append(Describe(*dialog));
+    if (actions_.empty()) {
       ++unexpected_;
-      if (auto* asDialog = qobject_cast<QDialog*>(handled_.data())) asDialog->reject();
-      handled_->close();
+      Dismiss(*dialog);
+      continue;
     }
-    return;
+    Action action = std::move(actions_.front());
+    actions_.pop_front();
+    action(*dialog, seen_.last());
+    if (dialog && dialog->isVisible()) {
+      ++unexpected_;  // an action that left its dialog open, such as a failed check
+      Dismiss(*dialog);
+    }
   }
-  handled_ = nullptr;
-  waitedForClose_ = 0;
-  QWidget* dialog = QApplication::activeModalWidget();
-  if (dialog == nullptr || !dialog->isVisible()) return;
+}
 
-  handled_ = dialog;
-  seen_.append(Describe(*dialog));
-  if (actions_.empty()) {
-    ++unexpected_;
-    if (auto* asDialog = qobject_cast<QDialog*>(dialog)) {
-      asDialog->reject();
-    } else {
-      dialog->close();
-    }
-    return;
+QWidget* OpenDialog() {
+  QWidget* dialog = QApplication::activeModalWidget();
+  return dialog != nullptr && dialog->isVisible() ? dialog : nullptr;
+}
+
+void Dismiss(QWidget& dialog) {
+  if (auto* asDialog = qobject_cast<QDialog*>(&dialog)) {
+    asDialog->reject();
+  } else {
+    dialog.close();
   }
-  Action action = std::move(actions_.front());
-  actions_.pop_front();
-  action(*dialog, seen_.last());
 }
 
 void TypeText(QWidget* widget, const QString& text) {

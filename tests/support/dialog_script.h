@@ -1,21 +1,18 @@
 #pragma once
 
-// Drives the real modal dialogs of a command while the command waits in them: each dialog
-// that opens is described (caption, text, edit field, icon, buttons) and handled by the
-// next scripted action; a dialog beyond the script is described and closed, so a test
-// never hangs on it.
-// Of several scripts alive at once only the one created last handles dialogs.
+// Answers the real modal dialogs of a command: a command opens its dialog and returns, and
+// Answer finds the open dialog, describes it (caption, text, edit field, icon, buttons) and
+// handles it by the next scripted action, then the dialog that opens next, until none is
+// open. A dialog beyond the script, or one its action left open, is described and closed,
+// so that no test goes on with a dialog in the way.
 
 #include <deque>
 #include <functional>
 
 #include <QList>
 #include <QMessageBox>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 class QLineEdit;
 class QWidget;
@@ -35,14 +32,14 @@ struct SeenDialog {
   QRect frame;          // where it opened
 };
 
-class DialogScript final : public QObject {
+class DialogScript final {
  public:
   using Action = std::function<void(QWidget& dialog, SeenDialog& seen)>;
 
-  DialogScript();
-  ~DialogScript() override;
-
   DialogScript& Then(Action action);
+
+  // Answers every dialog that is open now or that an answer opens, in order.
+  void Answer();
 
   // Every dialog that opened, in order.
   const QList<SeenDialog>& seen() const { return seen_; }
@@ -53,18 +50,16 @@ class DialogScript final : public QObject {
   int unexpected() const { return unexpected_; }
 
  private:
-  void Poll();
-
-  static QList<DialogScript*>& Alive();
-
-  QTimer timer_;
   std::deque<Action> actions_;
-  QPointer<QWidget> handled_;
   QList<SeenDialog> seen_;
   int unexpected_ = 0;
-  int waitedForClose_ = 0;
-  static constexpr int kMaxPollsToClose = 400;  // two seconds
 };
+
+// The dialog open now, if any: the modal one that takes the input.
+QWidget* OpenDialog();
+
+// Closes dialog as Cancel would.
+void Dismiss(QWidget& dialog);
 
 // Types text into widget key by key, as a keyboard would; unlike QTest::keyClicks also
 // characters beyond ASCII.

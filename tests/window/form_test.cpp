@@ -104,7 +104,20 @@ class FormTest : public QObject {
   // The rows of a grid, its header row among them.
   static int Rows(QTableWidget* grid) { return grid->rowCount() + 1; }
 
-  void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  // A click on a command that opens no dialog.
+  void Click(QPushButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (QWidget* dialog = pocken::test_support::OpenDialog()) {
+      pocken::test_support::Dismiss(*dialog);
+      QFAIL(qPrintable(QStringLiteral("a dialog opened: %1").arg(dialog->windowTitle())));
+    }
+  }
+
+  // A click on a command whose dialogs script answers.
+  void Click(QPushButton* button, DialogScript& script) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    script.Answer();
+  }
 
   // Types into the healer box as a user does: click into it, select its text, type over it.
   // (The box completes only while it has the focus, as a user's box does.)
@@ -588,16 +601,16 @@ class FormTest : public QObject {
     ResetByClick();
     DialogScript noPatients;
     noPatients.Then(Parse("enter"));
-    Click(form().btBehandeln);
+    Click(form().btBehandeln, noPatients);
     QCOMPARE(noPatients.seen().size(), 1);
     QCOMPARE(noPatients.seen().first().text, kNoPatients);
 
     ClickCell(form().sgKranke, 5, 0);
-    Click(form().btZuweisen);
+    Click(form().btZuweisen, noPatients);
     QCOMPARE(Tally(), QStringList{"Heiler:1"});
     DialogScript firstTreatment;
     firstTreatment.Then(Parse("type:2"));
-    Click(form().btBehandeln);
+    Click(form().btBehandeln, firstTreatment);
     QCOMPARE(firstTreatment.captions(), QStringList{"Erstheilung"});
     QCOMPARE(PatientRow(5), (QStringList{"5", "2", "5", "Heiler", "X"}));
   }
@@ -781,7 +794,7 @@ class FormTest : public QObject {
 
     DialogScript script;
     for (const QString& action : c.actions) script.Then(Parse(action));
-    Click(form().btBehandeln);
+    Click(form().btBehandeln, script);
 
     QCOMPARE(script.captions(), c.captions);
     QCOMPARE(script.pending(), 0);
@@ -818,7 +831,7 @@ class FormTest : public QObject {
     TypeHealer(QStringLiteral("Quintorin"));
     DialogScript script;
     script.Then(Parse("type:1")).Then(Parse("enter"));
-    Click(form().btBehandeln);
+    Click(form().btBehandeln, script);
     QCOMPARE(script.seen().size(), 2);
     const SeenDialog& followUp = script.seen()[0];
     QCOMPARE(followUp.kind, QStringLiteral("InputBox"));
@@ -846,7 +859,7 @@ class FormTest : public QObject {
         .Then(pocken::test_support::Before(
             [&](QWidget&) { form().cbHeiler->setEditText("Elvane"); }, Parse("type:1")))
         .Then(Parse("type:2"));
-    Click(form().btBehandeln);
+    Click(form().btBehandeln, script);
     QCOMPARE(script.captions(), (QStringList{"Weiterbehandlung", "Erstheilung"}));
     QCOMPARE(roster().Kranke[20].LeP, 5);
     QVERIFY(roster().Kranke[20].Anbehandelt);
@@ -861,7 +874,7 @@ class FormTest : public QObject {
     ClickCell(form().sgKranke, 3, 1);
     DialogScript script;
     script.Then(Parse("type:-40"));
-    Click(form().btEffect);
+    Click(form().btEffect, script);
     QCOMPARE(script.seen().size(), 1);
     const SeenDialog& dialog = script.seen().first();
     QCOMPARE(dialog.caption, QStringLiteral("LeP"));
@@ -908,7 +921,7 @@ class FormTest : public QObject {
     DialogScript script;
     script.Then(Parse(action));
     if (!error.isEmpty()) script.Then(Parse("enter"));
-    Click(form().btEffect);
+    Click(form().btEffect, script);
     QCOMPARE(script.pending(), 0);
     QCOMPARE(script.unexpected(), 0);
     QCOMPARE(script.seen().first().caption, QStringLiteral("LeP"));
@@ -923,13 +936,66 @@ class FormTest : public QObject {
     QCOMPARE(Cell(form().sgKranke, 1, 2), QString::number(redrawn ? lep : startLeP));
   }
 
+  // The dialog is modal to the form: a click that reaches the form's window through the
+  // window system while it is open starts no second command.
+  void theFormTakesNoCommandWhileADialogIsOpen() {
+    ResetByClick();
+    roster().Kranke[2].LeP = 10;
+    ClickCell(form().sgKranke, 2, 0);
+    QTest::mouseClick(form().btEffect, Qt::LeftButton);
+    QWidget* dialog = pocken::test_support::OpenDialog();
+    QVERIFY(dialog != nullptr);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("LeP"));
+
+    const QPoint resetCentre = form().btReset->mapTo(&form(), form().btReset->rect().center());
+    QTest::mouseClick(form().windowHandle(), Qt::LeftButton, {}, resetCentre);
+    QCOMPARE(pocken::test_support::OpenDialog(), dialog);
+    QCOMPARE(roster().Kranke[2].LeP, 10);
+
+    DialogScript script;
+    script.Then(Parse("type:5"));
+    script.Answer();
+    QCOMPARE(roster().Kranke[2].LeP, 15);
+    QCOMPARE(Cell(form().sgKranke, 1, 2), QStringLiteral("15"));
+  }
+
+  // The command's last step runs as its dialog closes, before the event loop has its turn:
+  // a click the user makes right after OK (queued behind the answer) comes after the
+  // command's redraws and acts on what the command left.
+  void aClickRightAfterTheAnswerComesAfterTheCommand() {
+    ResetByClick();
+    roster().Kranke[2].LeP = 10;
+    ClickCell(form().sgKranke, 2, 0);
+    QTest::mouseClick(form().btEffect, Qt::LeftButton);
+    QVERIFY(pocken::test_support::OpenDialog() != nullptr);
+
+    QStringList seenByTheNextClick;
+    QMetaObject::invokeMethod(
+        &form(),
+        [&] {
+          seenByTheNextClick << QString::number(roster().Kranke[2].LeP)
+                             << Cell(form().sgKranke, 1, 2) << form().lbtotzahl->text()
+                             << Tally().join(u' ');
+          QTest::mouseClick(form().btZuweisen, Qt::LeftButton);
+        },
+        Qt::QueuedConnection);
+    DialogScript script;
+    script.Then(Parse("type:-40"));
+    script.Answer();
+    QVERIFY(seenByTheNextClick.isEmpty());
+    QTRY_VERIFY(!seenByTheNextClick.isEmpty());
+    QCOMPARE(seenByTheNextClick, (QStringList{"-30", "-30", "1", "Boron:1"}));
+    // The click assigned "Heiler" over the dead mark, which the next pass set and counted again.
+    QCOMPARE(form().lbtotzahl->text(), QStringLiteral("2"));
+  }
+
   void specialEffectTakesThePatientSelectedBeforeTheDialog() {
     ResetByClick();
     ClickCell(form().sgKranke, 3, 0);
     DialogScript script;
     script.Then(pocken::test_support::Before(
         [&](QWidget&) { form().sgKranke->setCurrentCell(5, 0); }, Parse("type:4")));
-    Click(form().btEffect);
+    Click(form().btEffect, script);
     QCOMPARE(roster().Kranke[3].LeP, 4);
     QCOMPARE(roster().Kranke[6].LeP, 0);
   }
@@ -944,7 +1010,7 @@ class FormTest : public QObject {
     QVERIFY(!QFile::exists(QStringLiteral("Test.sav")));
     DialogScript script;
     script.Then(Parse("enter"));
-    Click(form().btLoad);
+    Click(form().btLoad, script);
     QCOMPARE(script.seen().size(), 1);
     const SeenDialog& report = script.seen().first();
     // The reason is the system's: Windows words it in the language and version at hand.
@@ -972,15 +1038,15 @@ class FormTest : public QObject {
     MarkForRedraw();
     const Roster saved = roster();
     DialogScript quiet;
-    Click(form().btSave);
+    Click(form().btSave, quiet);
     QCOMPARE(quiet.seen().size(), 0);
     QCOMPARE(QFileInfo(QStringLiteral("Test.sav")).size(), 137 * 17 + 8 + 8);
     QVERIFY(!Redrawn());  // saving does not redraw
 
-    Click(form().btNextTurn);
-    Click(form().btNextTurn);
+    Click(form().btNextTurn, quiet);
+    Click(form().btNextTurn, quiet);
     QVERIFY(!(roster() == saved));
-    Click(form().btLoad);
+    Click(form().btLoad, quiet);
     QCOMPARE(quiet.seen().size(), 0);
     QVERIFY(roster() == saved);
     QCOMPARE(PatientRow(3), (QStringList{"3", "0", "5", "Tamberic", "O"}));
@@ -998,7 +1064,7 @@ class FormTest : public QObject {
     const Roster before = roster();
     DialogScript script;
     script.Then(Parse("enter"));
-    Click(form().btSave);
+    Click(form().btSave, script);
     QCOMPARE(script.seen().size(), 1);
     const QString text = script.seen().first().text;
     QVERIFY2(text.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(SavePath())),
@@ -1029,7 +1095,7 @@ class FormTest : public QObject {
     TypeHealer(QStringLiteral("名医 Łukasz"));
     DialogScript script;
     script.Then(Parse("type:4"));
-    Click(form().btBehandeln);
+    Click(form().btBehandeln, script);
     QCOMPARE(script.captions(), QStringList{"Erstheilung"});
     QCOMPARE(roster().Kranke[5].LeP, 4);
   }
