@@ -122,7 +122,10 @@ void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
   corner_ = current;
 }
 
+// Only the left button points at a cell: the others move neither the current cell nor the
+// marking, whatever the modifiers, as the user did not mean the patient a command acts on.
 void StringGrid::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
   const QModelIndex index = indexAt(event->position().toPoint());
   pressedBesideTheCells_ = !index.isValid();
   dragging_ = event->button() == Qt::LeftButton && !pressedBesideTheCells_;
@@ -136,10 +139,11 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 void StringGrid::mouseMoveEvent(QMouseEvent* event) {
-  if (!(event->buttons() & Qt::LeftButton)) {
-    QTableWidget::mouseMoveEvent(event);
+  if (event->buttons() == Qt::NoButton) {
+    QTableWidget::mouseMoveEvent(event);  // hovering
     return;
   }
+  if (!(event->buttons() & Qt::LeftButton)) return;
   if (!dragging_) return;  // a drag begun outside the cells marks nothing
   const QPoint pos = event->position().toPoint();
   setState(DragSelectingState);
@@ -151,6 +155,7 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
   dragging_ = false;
   stopAutoScroll();
   if (pressedBesideTheCells_) {  // Qt's views would clear the marking here
@@ -163,6 +168,11 @@ void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   QTableWidget::mouseReleaseEvent(event);
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  QTableWidget::mouseDoubleClickEvent(event);
 }
 
 void StringGrid::keyPressEvent(QKeyEvent* event) {

@@ -25,8 +25,10 @@ namespace pocken::platform {
 // selects nothing, and typing does nothing. A click and the movement keys move the
 // current cell; a drag, a Shift+click and Shift with a movement key mark a block from the
 // current cell and leave the current cell where it is; Ctrl+click acts as a plain click, and a
-// click that hits no cell changes nothing. Tab leaves the grid for the next control. Data cells lie
-// on the window colour (the palette's Base), the header on the button face.
+// click that hits no cell changes nothing. Only the left button does any of this: the right
+// and middle buttons, with any modifiers, move neither the current cell nor the marking.
+// Tab leaves the grid for the next control. Data cells lie on the window colour (the
+// palette's Base), the header on the button face.
 struct StringGridSettings {
   int colCount = 5;
   int rowCount = 5;
@@ -67,6 +69,7 @@ class StringGrid final : public QTableWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -305,6 +305,36 @@ class StringGridTest : public QObject {
     QTest::newRow("a Shift+click beside the cells keeps a block")
         << false << QStringList{"drag 2 0 4 2", "shift-click 6 5"} << QPoint(0, 2)
         << block(0, 2, 2, 4);
+    // Only the left button points at a cell.
+    for (const char* button : {"right", "middle"}) {
+      const auto gesture = [button](const char* modifiers, const char* rest) {
+        return QStringLiteral("%1%2-%3").arg(modifiers, button, rest);
+      };
+      const auto row = [button](const char* what) {
+        return QStringLiteral("%1: %2").arg(button, what).toUtf8();
+      };
+      QTest::newRow(row("a click moves nothing").constData())
+          << false << QStringList{"click 2 0", gesture("", "click 6 1")} << QPoint(0, 2)
+          << block(0, 2, 0, 2);
+      QTest::newRow(row("a Shift+click marks nothing").constData())
+          << false << QStringList{"click 2 0", gesture("shift-", "click 6 0")} << QPoint(0, 2)
+          << block(0, 2, 0, 2);
+      QTest::newRow(row("a Ctrl+click moves nothing").constData())
+          << false << QStringList{"click 2 0", gesture("ctrl-", "click 6 0")} << QPoint(0, 2)
+          << block(0, 2, 0, 2);
+      QTest::newRow(row("a click inside a block keeps it").constData())
+          << false << QStringList{"drag 2 0 4 2", gesture("", "click 3 1")} << QPoint(0, 2)
+          << block(0, 2, 2, 4);
+      QTest::newRow(row("a Shift+click keeps a block").constData())
+          << false << QStringList{"drag 2 0 4 2", gesture("shift-", "click 6 3")} << QPoint(0, 2)
+          << block(0, 2, 2, 4);
+      QTest::newRow(row("a drag marks nothing").constData())
+          << false << QStringList{"click 2 0", gesture("", "drag 3 0 6 2")} << QPoint(0, 2)
+          << block(0, 2, 0, 2);
+      QTest::newRow(row("a double-click moves nothing").constData())
+          << false << QStringList{"click 2 0", gesture("", "double-click 5 0")} << QPoint(0, 2)
+          << block(0, 2, 0, 2);
+    }
     QTest::newRow("a click below the last row changes nothing")
         << true << QStringList{"click 3 1", "click 5 1"} << QPoint(1, 3) << block(1, 3, 1, 3);
     QTest::newRow("a Ctrl+click below the last row keeps a block")

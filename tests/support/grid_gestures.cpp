@@ -23,26 +23,60 @@ void ClickCell(QTableWidget* grid, int row, int col, Qt::KeyboardModifiers modif
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, CellCentre(grid, row, col));
 }
 
+namespace {
+
+// A mouse gesture's spelling, such as "shift-right-click": modifiers, button, then what it does.
+struct MouseGesture {
+  Qt::KeyboardModifiers modifiers;
+  Qt::MouseButton button = Qt::LeftButton;
+  QString action;  // "click", "double-click" or "drag"
+};
+
+MouseGesture ParseMouseGesture(const QString& spelling) {
+  MouseGesture gesture;
+  QStringList words = spelling.split(QLatin1Char('-'));
+  gesture.action = words.takeLast();
+  if (gesture.action == QLatin1String("click") && words.endsWith(QStringLiteral("double"))) {
+    words.removeLast();
+    gesture.action = QStringLiteral("double-click");
+  }
+  for (const QString& word : words) {
+    if (word == QLatin1String("shift")) {
+      gesture.modifiers |= Qt::ShiftModifier;
+    } else if (word == QLatin1String("ctrl")) {
+      gesture.modifiers |= Qt::ControlModifier;
+    } else if (word == QLatin1String("right")) {
+      gesture.button = Qt::RightButton;
+    } else if (word == QLatin1String("middle")) {
+      gesture.button = Qt::MiddleButton;
+    } else {
+      qFatal("no such gesture: %s", qPrintable(spelling));
+    }
+  }
+  return gesture;
+}
+
+}  // namespace
+
 void MakeGestures(QTableWidget* grid, const QStringList& steps) {
   for (const QString& step : steps) {
     const QStringList word = step.split(QLatin1Char(' '));
     const auto at = [&](int k) { return CellCentre(grid, word[k].toInt(), word[k + 1].toInt()); };
-    if (word[0] == QLatin1String("click")) {
-      ClickCell(grid, word[1].toInt(), word[2].toInt());
-    } else if (word[0] == QLatin1String("shift-click")) {
-      ClickCell(grid, word[1].toInt(), word[2].toInt(), Qt::ShiftModifier);
-    } else if (word[0] == QLatin1String("ctrl-click")) {
-      ClickCell(grid, word[1].toInt(), word[2].toInt(), Qt::ControlModifier);
-    } else if (word[0] == QLatin1String("drag") || word[0] == QLatin1String("shift-drag")) {
-      const Qt::KeyboardModifiers modifiers =
-          word[0] == QLatin1String("drag") ? Qt::NoModifier : Qt::ShiftModifier;
-      QTest::mousePress(grid->viewport(), Qt::LeftButton, modifiers, at(1));
-      QTest::mouseMove(grid->viewport(), (at(1) + at(3)) / 2);
-      QTest::mouseMove(grid->viewport(), at(3));
-      QTest::mouseRelease(grid->viewport(), Qt::LeftButton, modifiers, at(3));
-    } else if (word[0] == QLatin1String("key")) {
+    if (word[0] == QLatin1String("key")) {
       const QKeyCombination key = QKeySequence::fromString(word[1])[0];
       QTest::keyClick(grid, key.key(), key.keyboardModifiers());
+      continue;
+    }
+    const MouseGesture gesture = ParseMouseGesture(word[0]);
+    if (gesture.action == QLatin1String("click")) {
+      QTest::mouseClick(grid->viewport(), gesture.button, gesture.modifiers, at(1));
+    } else if (gesture.action == QLatin1String("double-click")) {
+      QTest::mouseDClick(grid->viewport(), gesture.button, gesture.modifiers, at(1));
+    } else if (gesture.action == QLatin1String("drag")) {
+      QTest::mousePress(grid->viewport(), gesture.button, gesture.modifiers, at(1));
+      QTest::mouseMove(grid->viewport(), (at(1) + at(3)) / 2);
+      QTest::mouseMove(grid->viewport(), at(3));
+      QTest::mouseRelease(grid->viewport(), gesture.button, gesture.modifiers, at(3));
     } else {
       qFatal("no such gesture: %s", qPrintable(step));
     }

@@ -18,9 +18,10 @@ QPoint CellCentre(QTableWidget* grid, int row, int col);
 void ClickCell(QTableWidget* grid, int row, int col,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-// Makes the gestures of steps in order: "click R C", "shift-click R C", "ctrl-click R C",
-// "drag R C R C" (press, move halfway, move, release), "shift-drag R C R C" and
-// "key <key sequence>", such as "key Ctrl+Shift+End".
+// Makes the gestures of steps in order: "click R C", "double-click R C" and "drag R C R C"
+// (press, move halfway, move, release), each with the left button unless "right-" or
+// "middle-" comes before it and with "shift-" and "ctrl-" before that for the modifiers held
+// ("shift-right-click R C"); and "key <key sequence>", such as "key Ctrl+Shift+End".
 void MakeGestures(QTableWidget* grid, const QStringList& steps);
 
 }  // namespace pocken::test_support
