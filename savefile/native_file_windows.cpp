@@ -173,7 +173,7 @@ void ReplaceContents(const fs::path& file, std::string_view bytes) {
   fs::path temporaryPath;
   Handle temporary;
   for (int attempt = 0; attempt < 16 && !temporary; ++attempt) {
-    temporaryPath = folder / FreshName(file.filename());
+    temporaryPath = folder / FreshName();
     temporary = Handle(OpenExclusive(temporaryPath, GENERIC_WRITE, CREATE_NEW, attributes));
     if (!temporary && GetLastError() != ERROR_FILE_EXISTS) break;
   }

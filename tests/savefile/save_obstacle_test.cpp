@@ -514,8 +514,9 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(ModeOf(kSaveFileName), ModeOf("reference"));
                            EXPECT_EQ(AttributeOf(kSaveFileName, "user.note"), "kept");
                          }},
-        // With the list, the group bits show its mask (rw); its group entry grants only r.
-        SaveObstacle{.name = "AccessListThatCannotBeKeptGrantsNoMore",
+        // A new file could not have the list: the old one keeps it, and its mode (the group
+        // bits show the list's mask, rw), and takes the new bytes in place.
+        SaveObstacle{.name = "AccessListThatCannotBeCopiedIsKeptByARewrite",
                      .disk = Disk::kNoAttributes,
                      .setUp =
                          [] {
@@ -525,18 +526,19 @@ INSTANTIATE_TEST_SUITE_P(
                      .check =
                          [](const fs::path&) {
                            ExpectSaved(kSaveFileName);
-                           EXPECT_EQ(AttributeOf(kSaveFileName, kAccessList), "(none)");
-                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0640));
+                           EXPECT_NE(AttributeOf(kSaveFileName, kAccessList), "(none)");
+                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0660));
                            EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
                          }},
-        // As on a FAT stick: the save goes through, the file as private as it was made.
-        SaveObstacle{.name = "FileSystemWithoutModesSavesPrivately",
+        // As on a FAT stick: a new file would stay as private as it was made, so the old one
+        // keeps its mode and takes the new bytes in place.
+        SaveObstacle{.name = "FileSystemWithoutModesKeepsTheModeByARewrite",
                      .disk = Disk::kNoModes,
                      .setUp = [] { WritePrevious("../real/Test.sav"); },
                      .check =
                          [](const fs::path&) {
                            ExpectSaved(kSaveFileName);
-                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0600));
+                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0644));
                            EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
                          }}),
     [](const auto& info) { return std::string(info.param.name); });
