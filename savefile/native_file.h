@@ -35,16 +35,16 @@ class InputFile {
   std::uint64_t size_ = 0;
 };
 
-// Replaces file by bytes as a whole: readers see the old contents or the new ones, and a
-// save that fails leaves the old file as it was and no temporary file behind. The system
-// follows symbolic links as for any program, and the file they lead to is replaced. An
-// existing file keeps its access (permissions, owner and group where the system allows it,
-// on POSIX its extended attributes and access list, on Windows its security descriptor,
-// attributes and streams), and is never left more open than it was. A file that may not be
-// written is refused. Where no replace can be done (no temporary can be made beside it, or
-// the folder keeps every entry it is given), a writable file is rewritten in place, once it
-// is sure that the rewrite can finish. While it works on the file, it holds the file for
-// itself: another program of ours fails at once.
+// Puts bytes in file, in one of two ways decided before a byte is written. Where a new file
+// can be all that the old one was (on POSIX its owner, group, mode, access list, extended
+// attributes and flags, one name, not a mount point, in a folder that allows the rename;
+// on Windows what the system's replace keeps), it is replaced as a whole: readers see the
+// old contents or the new ones. Otherwise the old file is rewritten in place, once it is
+// sure that the rewrite can finish. A save that fails leaves the old file as it was and
+// nothing it created behind. The system follows symbolic links as for any program, and
+// the file they lead to is saved over. A file that may not be written is refused. While it
+// works on the file, it holds the file for itself: another program of ours fails at once.
+// Success means that the name leads to the bytes written.
 void ReplaceContents(const std::filesystem::path& file, std::string_view bytes);
 
 // Pushes what was written to file down to the disk; false with errno on failure. The

@@ -1,5 +1,5 @@
-// The browser's file system (emscripten) has no extended attributes, access lists or
-// folder flags, and allocates as it writes.
+// The browser's file system (emscripten) has no extended attributes, access lists, file or
+// folder flags or mounts of its own, and allocates as it writes.
 
 #include "savefile/native_file_posix.h"
 
@@ -9,11 +9,15 @@ bool CopyAttributes(int, int) {
   return true;
 }
 
-mode_t ModeWithoutAccessList(int, mode_t mode) {
-  return mode;
+bool CopyFlags(int, int) {
+  return true;
 }
 
 bool KeepsEveryEntry(int) {
+  return false;
+}
+
+bool IsMountPoint(int) {
   return false;
 }
 

@@ -1,15 +1,14 @@
 // The POSIX half's calls that only Linux has: extended attributes with the access list
-// among them, folder flags, reserved disk space.
+// among them, file and folder flags, mounts, reserved disk space.
 
-#include <endian.h>
 #include <fcntl.h>
-#include <linux/posix_acl.h>
-#include <linux/posix_acl_xattr.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <cerrno>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,20 +19,16 @@ namespace {
 
 constexpr const char* kAccessList = "system.posix_acl_access";
 
-// An extended attribute that the file system or the system's policy does not let us set.
-bool Refused(int error) {
-  return error == EPERM || error == EACCES || error == EOPNOTSUPP;
-}
-
-std::vector<std::string> AttributeNames(int fd) {
+// The names of the attributes of fd; none where the file system has none.
+std::optional<std::vector<std::string>> AttributeNames(int fd) {
   for (;;) {
     const ssize_t size = ::flistxattr(fd, nullptr, 0);
-    if (size < 0 && errno == EOPNOTSUPP) return {};
-    if (size < 0) Fail(FileStep::kCreate);
+    if (size < 0 && errno == EOPNOTSUPP) return std::vector<std::string>{};
+    if (size < 0) return std::nullopt;
     std::string list(static_cast<std::size_t>(size), '\0');
     const ssize_t got = ::flistxattr(fd, list.data(), list.size());
     if (got < 0 && errno == ERANGE) continue;  // it grew meanwhile
-    if (got < 0) Fail(FileStep::kCreate);
+    if (got < 0) return std::nullopt;
     std::vector<std::string> names;
     for (std::size_t at = 0; at < static_cast<std::size_t>(got); at = list.find('\0', at) + 1) {
       names.emplace_back(list.c_str() + at);
@@ -42,37 +37,54 @@ std::vector<std::string> AttributeNames(int fd) {
   }
 }
 
-// The value of an attribute; empty when it has none (any more).
-std::string Attribute(int fd, const char* name) {
+std::optional<std::string> Attribute(int fd, const char* name) {
   for (;;) {
     const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
-    if (size < 0 && (errno == ENODATA || errno == EOPNOTSUPP)) return {};
-    if (size < 0) Fail(FileStep::kCreate);
+    if (size < 0) return std::nullopt;
     std::string value(static_cast<std::size_t>(size), '\0');
     const ssize_t got = ::fgetxattr(fd, name, value.data(), value.size());
     if (got < 0 && errno == ERANGE) continue;
-    if (got < 0) Fail(FileStep::kCreate);
+    if (got < 0) return std::nullopt;
     value.resize(static_cast<std::size_t>(got));
     return value;
   }
 }
 
+// The flags of fd that a user may change; none where the file system keeps no flags.
+std::optional<int> UserFlags(int fd) {
+  int flags = 0;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) return flags & FS_FL_USER_MODIFIABLE;
+  if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) return 0;
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool CopyAttributes(int from, int to) {
-  bool accessListKept = true;
+  const auto names = AttributeNames(from);
+  if (!names) return false;
   bool hadAccessList = false;
-  for (const std::string& name : AttributeNames(from)) {
-    const std::string value = Attribute(from, name.c_str());
-    const bool isAccessList = name == kAccessList;
-    hadAccessList = hadAccessList || isAccessList;
-    if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) == 0) continue;
-    if (!Refused(errno)) Fail(FileStep::kCreate);
-    if (isAccessList) accessListKept = false;
+  for (const std::string& name : *names) {
+    const auto value = Attribute(from, name.c_str());
+    if (!value || ::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) {
+      return false;
+    }
+    hadAccessList = hadAccessList || name == kAccessList;
   }
-  // A folder's default list may have given the temporary one the old file did not have.
-  if (!hadAccessList) ::fremovexattr(to, kAccessList);
-  return accessListKept;
+  // A folder's default list may have given the new file one that the old file did not have.
+  return hadAccessList || ::fremovexattr(to, kAccessList) == 0 || errno == ENODATA ||
+         errno == EOPNOTSUPP;
+}
+
+bool CopyFlags(int from, int to) {
+  const std::optional<int> wanted = UserFlags(from);
+  if (!wanted) return false;
+  int flags = 0;
+  if (::ioctl(to, FS_IOC_GETFLAGS, &flags) != 0) return *wanted == 0;
+  if ((flags & FS_FL_USER_MODIFIABLE) == *wanted) return true;
+  flags = (flags & ~FS_FL_USER_MODIFIABLE) | *wanted;
+  // Some file systems take a flag they do not keep: what counts is what it has afterwards.
+  return ::ioctl(to, FS_IOC_SETFLAGS, &flags) == 0 && UserFlags(to) == wanted;
 }
 
 bool KeepsEveryEntry(int folder) {
@@ -81,20 +93,10 @@ bool KeepsEveryEntry(int folder) {
          (status.stx_attributes & STATX_ATTR_APPEND) != 0;
 }
 
-// With an access list, the group bits of the mode are the list's mask, which may grant the
-// owning group more than the list's own group entry does.
-mode_t ModeWithoutAccessList(int fd, mode_t mode) {
-  const std::string list = Attribute(fd, kAccessList);
-  const std::size_t header = sizeof(posix_acl_xattr_header);
-  const std::size_t size = sizeof(posix_acl_xattr_entry);
-  for (std::size_t at = header; at + size <= list.size(); at += size) {
-    posix_acl_xattr_entry entry{};
-    std::memcpy(&entry, list.data() + at, size);
-    if (le16toh(entry.e_tag) == ACL_GROUP_OBJ) {
-      return static_cast<mode_t>((mode & ~mode_t{070}) | (le16toh(entry.e_perm) & 07) << 3);
-    }
-  }
-  return mode;
+bool IsMountPoint(int fd) {
+  struct statx status {};
+  return ::statx(fd, "", AT_EMPTY_PATH, 0, &status) == 0 &&
+         (status.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
 }
 
 bool Reserve(int fd, std::size_t size) {

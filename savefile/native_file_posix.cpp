@@ -1,7 +1,10 @@
 // The POSIX half of native_file.h. The system resolves every name itself, so that its own
 // rules for links apply (the length of a chain, links planted in a shared folder); a save
-// then finds out where the file it opened lies, and puts the new one in its place.
+// then finds out where the file it opened lies. It decides once how to save over it: by a
+// replace where a new file can be all that the old one was, by a rewrite in place
+// otherwise. Either way, success is reported only for bytes that the name leads to.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -11,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -29,6 +33,10 @@ void Fail(FileStep step, int error) {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The reason given when, after a few attempts, the name still does not lead to the file
+// that the save wrote.
+constexpr const char* kMovedAway = "The file was moved or replaced by another program";
 
 // Owns a file descriptor.
 class Descriptor {
@@ -84,7 +92,8 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// A folder and the name of an entry in it.
+// A folder and the name of an entry in it. The folder is held by O_PATH, for which search
+// permission suffices: a folder of mode 0300 takes new files too.
 struct Place {
   Descriptor folder;
   fs::path name;
@@ -93,7 +102,7 @@ struct Place {
 };
 
 Place OpenFolderOf(const fs::path& folder, const fs::path& name) {
-  return {Descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), name};
+  return {Descriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), name};
 }
 
 // The place of the opened file among the candidates: the name itself, or where the
@@ -117,24 +126,36 @@ Place Locate(const fs::path& file, int fd, const struct stat& opened) {
   return holds(place) ? std::move(place) : Place{};
 }
 
-// A temporary file in the target's folder; on Linux an unnamed one, which no crash can leave
-// behind. A named one is removed again unless it was renamed over the target.
+// Whether the name leads to the file that has the identity of written, which has a name.
+bool NameLeadsTo(const fs::path& file, const struct stat& written) {
+  struct stat named {};
+  return ::stat(file.c_str(), &named) == 0 && Same(named, written) && named.st_nlink > 0;
+}
+
+bool NameLeadsTo(const fs::path& file, int fd) {
+  struct stat opened {};
+  return ::fstat(fd, &opened) == 0 && NameLeadsTo(file, opened);
+}
+
+// A temporary file in a folder; on Linux an unnamed one, which no crash can leave behind.
+// It is locked from the start, so that a named one whose lock is free is known to be
+// abandoned. A named one is removed again unless it was renamed over the target.
 class Temporary {
  public:
-  Temporary(int folder, const fs::path& target, mode_t mode) : folder_(folder) {
+  Temporary(int folder, mode_t mode) : folder_(folder) {
 #ifdef O_TMPFILE
     fd_ = Descriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+#endif
     // Where an unnamed file cannot be made (the file system may not know them), a named one
     // is tried, so that a failure reads as a plain create's would.
-    if (fd_) return;
-#endif
-    for (int attempt = 0; attempt < 16; ++attempt) {
-      name_ = FreshName(target);
+    for (int attempt = 0; !fd_ && attempt < 16; ++attempt) {
+      name_ = FreshName();
       fd_ = Descriptor(
           ::openat(folder, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-      if (fd_ || errno != EEXIST) break;
+      if (!fd_ && errno != EEXIST) break;
     }
     if (!fd_) name_.clear();
+    if (fd_) ::flock(fd_.get(), LOCK_EX | LOCK_NB);
   }
   ~Temporary() {
     if (!name_.empty()) ::unlinkat(folder_, name_.c_str(), 0);
@@ -152,10 +173,11 @@ class Temporary {
   // Gives the finished file the target's name, atomically; false with errno on failure.
   bool Publish(const fs::path& target) {
     if (name_.empty() && !LinkUnnamed(target)) return false;
+    if (!name_.empty()) {
+      if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) return false;
+      name_.clear();
+    }
     if (!fd_.Close()) Fail(FileStep::kWrite);
-    if (name_.empty()) return true;
-    if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) return false;
-    name_.clear();
     return true;
   }
 
@@ -166,7 +188,7 @@ class Temporary {
     if (Link(target)) return true;
     if (errno != EEXIST) return false;
     for (int attempt = 0; attempt < 16; ++attempt) {
-      name_ = FreshName(target);
+      name_ = FreshName();
       if (Link(name_)) return true;
       if (errno != EEXIST) break;
     }
@@ -187,32 +209,63 @@ class Temporary {
   fs::path name_;
 };
 
-// Only root may give a file away; others may keep a group they are in.
-void KeepOwner(int fd, const struct stat& old) {
-  if (::fchown(fd, old.st_uid, old.st_gid) == 0) return;
-  if (errno != EPERM) Fail(FileStep::kCreate);
-  if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM) {
-    Fail(FileStep::kCreate);
+// A save that was killed between the link of its temporary and the rename leaves the
+// temporary under a fresh name. Such a file of this user whose lock is free belongs to no
+// running save (each locks its temporary before it names it), and goes. A folder that may
+// not be read is not looked at.
+void RemoveAbandonedTemporaries(int folder) {
+  DIR* entries = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (entries == nullptr) return;
+  while (const dirent* entry = ::readdir(entries)) {
+    if (!IsFreshName(entry->d_name)) continue;
+    const Descriptor left(
+        ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    struct stat named {};
+    if (left && ::fstat(left.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_uid == ::geteuid() && status.st_nlink == 1 &&
+        ::flock(left.get(), LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && Same(named, status)) {
+      ::unlinkat(folder, entry->d_name, 0);
+    }
   }
+  ::closedir(entries);
 }
 
-// Where the file system keeps no modes (FAT, some network and FUSE ones), the temporary
-// keeps the private one it was made with, as long as that grants no more than mode.
-void KeepMode(int fd, mode_t mode) {
-  if (::fchmod(fd, mode & 07777) == 0) return;
-  const int refused = errno;
+// Whether successor has all that the old file has that a user can see: its owner and
+// group, its extended attributes with the access list, its file flags and its mode. Tried
+// on the private new file, whatever the system refuses means no.
+bool Carries(int old, const struct stat& status, int successor) {
   struct stat made {};
-  if ((refused != EPERM && refused != EOPNOTSUPP) || ::fstat(fd, &made) != 0 ||
-      (made.st_mode & 07777 & ~mode) != 0) {
-    Fail(FileStep::kCreate, refused);
+  if (::fstat(successor, &made) != 0) return false;
+  const bool owned = made.st_uid == status.st_uid && made.st_gid == status.st_gid;
+  if (!owned && ::fchown(successor, status.st_uid, status.st_gid) != 0) return false;
+  if (!CopyAttributes(old, successor) || !CopyFlags(old, successor) ||
+      ::fchmod(successor, status.st_mode & 07777) != 0 || ::fstat(successor, &made) != 0) {
+    return false;
   }
+  return made.st_uid == status.st_uid && made.st_gid == status.st_gid &&
+         (made.st_mode & 07777) == (status.st_mode & 07777);
 }
 
-// The saved file belongs to whom the old one belonged and grants what it granted.
-void KeepAccess(int from, const struct stat& old, int to) {
-  KeepOwner(to, old);
-  const bool accessListKept = CopyAttributes(from, to);
-  KeepMode(to, accessListKept ? old.st_mode : ModeWithoutAccessList(from, old.st_mode));
+// The decision, before any byte is written: where a file put in the old one's place would
+// not be the same file, or could not get there, the save rewrites the old one in place.
+bool ReplaceKeepsTheFile(const Place& place, int old, const struct stat& status) {
+  struct stat folder {};
+  if (!place || ::fstat(place.folder.get(), &folder) != 0) return false;
+  const uid_t user = ::geteuid();
+  const bool otherUsersStickyFolder = (folder.st_mode & S_ISVTX) != 0 && user != 0 &&
+                                      user != status.st_uid && user != folder.st_uid;
+  const bool cannotBeReplaced[] = {
+      status.st_nlink != 1,                 // its other names would keep the old bytes
+      IsMountPoint(old),                    // a bind-mounted file: the rename is refused
+      KeepsEveryEntry(place.folder.get()),  // chattr +a: no entry may be renamed or removed
+      otherUsersStickyFolder,               // only the file's or the folder's owner may rename
+  };
+  for (const bool refused : cannotBeReplaced) {
+    if (refused) return false;
+  }
+  return true;
 }
 
 // Before the first byte of the old file changes, the rewrite makes sure it can finish:
@@ -227,43 +280,129 @@ void MakeRoomFor(int fd, std::size_t size) {
   if (!Reserve(fd, size)) Fail(FileStep::kWrite);
 }
 
-// Where no replace can be done, the file is rewritten in place, as a plain create would.
-void RewriteInPlace(Descriptor& file, std::string_view bytes) {
-  MakeRoomFor(file.get(), bytes.size());
-  const bool written = ::lseek(file.get(), 0, SEEK_SET) == 0 && WriteAll(file.get(), bytes) &&
-                       ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) == 0 &&
-                       ::fsync(file.get()) == 0;
+// The first way: the old file keeps all it is, and takes the new bytes. False where the
+// name no longer leads to it when it is done.
+bool RewriteInPlace(const fs::path& file, Descriptor& old, std::string_view bytes) {
+  MakeRoomFor(old.get(), bytes.size());
+  const bool written = ::lseek(old.get(), 0, SEEK_SET) == 0 && WriteAll(old.get(), bytes) &&
+                       ::ftruncate(old.get(), static_cast<off_t>(bytes.size())) == 0 &&
+                       ::fsync(old.get()) == 0;
   if (!written) Fail(FileStep::kWrite);
-  if (!file.Close()) Fail(FileStep::kWrite);
+  const bool named = NameLeadsTo(file, old.get());
+  if (!old.Close()) Fail(FileStep::kWrite);
+  return named;
 }
 
-// Writes the temporary and gives it its name in place; the rename itself must survive a
-// power cut too (a file system that cannot sync a folder says EINVAL).
-void Finish(Temporary& temporary, const Place& place, std::string_view bytes) {
-  if (!WriteAll(temporary.fd(), bytes) || ::fsync(temporary.fd()) != 0) Fail(FileStep::kWrite);
-  if (!temporary.Publish(place.name)) Fail(FileStep::kCreate);
-  if (::fsync(place.folder.get()) != 0 && errno != EINVAL) Fail(FileStep::kWrite);
-}
-
-// No file by that name: a new one, with the usual mode of a new file. A dangling link makes
-// the system create the file it names, as it would for any program; that file is new and
-// empty, so it is filled in place.
-void CreateAnew(const fs::path& file, std::string_view bytes) {
-  struct stat entry {};
-  if (::lstat(file.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
-    Descriptor created(
-        ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-    if (!created) Fail(FileStep::kCreate);
-    if (::fstat(created.get(), &entry) != 0) Fail(FileStep::kCreate);
-    RefuseIrregular(entry, FileStep::kCreate);
-    Lock(created.get(), FileStep::kCreate);
-    return RewriteInPlace(created, bytes);
+// The other way: the new bytes in temporary, then in one rename in place. The rename must
+// survive a power cut too (a file system that cannot sync a folder says EINVAL; one that
+// may not be read cannot be synced). Nothing where the system refuses the rename; false
+// where the name no longer leads to the new file when it is done.
+std::optional<bool> Replace(const fs::path& file, Temporary& temporary, const Place& place,
+                            std::string_view bytes) {
+  struct stat written {};
+  if (!WriteAll(temporary.fd(), bytes) || ::fsync(temporary.fd()) != 0 ||
+      ::fstat(temporary.fd(), &written) != 0) {
+    Fail(FileStep::kWrite);
   }
+  if (!temporary.Publish(place.name)) return std::nullopt;
+  const Descriptor folder(::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder && ::fsync(folder.get()) != 0 && errno != EINVAL) Fail(FileStep::kWrite);
+  return NameLeadsTo(file, written);
+}
+
+// Removes a file that this save created, unless the save succeeds: a failed save through a
+// dangling link leaves the link dangling, as it was.
+class CreatedFile {
+ public:
+  CreatedFile(const Place& place, const struct stat& status) : place_(place), status_(status) {}
+  ~CreatedFile() {
+    struct stat entry {};
+    if (place_ && !kept_ &&
+        ::fstatat(place_.folder.get(), place_.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+        Same(entry, status_)) {
+      ::unlinkat(place_.folder.get(), place_.name.c_str(), 0);
+    }
+  }
+  CreatedFile(const CreatedFile&) = delete;
+  CreatedFile& operator=(const CreatedFile&) = delete;
+
+  void Keep() { kept_ = true; }
+
+ private:
+  const Place& place_;
+  struct stat status_;
+  bool kept_ = false;
+};
+
+// Saves over the opened, locked file old, by the way the decision picks. False where the
+// name no longer leads to old, or not to what was written.
+bool SaveOver(const fs::path& file, Descriptor& old, const struct stat& status,
+              std::string_view bytes) {
+  if (!NameLeadsTo(file, status)) return false;
+  const Place place = Locate(file, old.get(), status);
+  if (ReplaceKeepsTheFile(place, old.get(), status)) {
+    RemoveAbandonedTemporaries(place.folder.get());
+    // Private until it has all that the old file has.
+    Temporary temporary(place.folder.get(), 0600);
+    if (temporary && Carries(old.get(), status, temporary.fd())) {
+      // The old file stays locked until its successor has its name.
+      if (const std::optional<bool> named = Replace(file, temporary, place, bytes)) return *named;
+    }
+  }
+  return RewriteInPlace(file, old, bytes);
+}
+
+// No file at the name: a new one, with the usual mode of a new file. False where the name
+// does not lead to it when it is done.
+bool CreateAnew(const fs::path& file, std::string_view bytes) {
   const Place place = OpenFolderOf(FolderOf(file), file.filename());
   if (!place) Fail(FileStep::kCreate);
-  Temporary temporary(place.folder.get(), place.name, 0666);
+  RemoveAbandonedTemporaries(place.folder.get());
+  Temporary temporary(place.folder.get(), 0666);
   if (!temporary) Fail(FileStep::kCreate);
-  Finish(temporary, place, bytes);
+  const std::optional<bool> named = Replace(file, temporary, place, bytes);
+  if (!named) Fail(FileStep::kCreate);
+  return *named;
+}
+
+// A dangling link makes the system create the file it names, as it would for any program;
+// that file is new and empty, and is saved over as any other. A save that fails removes it.
+bool CreateThroughLink(const fs::path& file, std::string_view bytes) {
+  Descriptor created(
+      ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  if (!created) Fail(FileStep::kCreate);
+  struct stat status {};
+  if (::fstat(created.get(), &status) != 0) Fail(FileStep::kCreate);
+  RefuseIrregular(status, FileStep::kCreate);
+  Lock(created.get(), FileStep::kCreate);
+  const Place place = Locate(file, created.get(), status);
+  CreatedFile undo(place, status);
+  const bool named = SaveOver(file, created, status, bytes);
+  undo.Keep();
+  return named;
+}
+
+// One attempt; false where the name stopped leading to the file meanwhile (another
+// program replaced, moved or removed it), and the save must start over.
+bool SaveOnce(const fs::path& file, std::string_view bytes) {
+  // Looked at first, as a load does: the same object gives the same reason.
+  struct stat status {};
+  if (::stat(file.c_str(), &status) != 0) {
+    if (errno != ENOENT) Fail(FileStep::kCreate);
+    struct stat entry {};
+    const bool link = ::lstat(file.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
+    return link ? CreateThroughLink(file, bytes) : CreateAnew(file, bytes);
+  }
+  RefuseIrregular(status, FileStep::kCreate);
+
+  // Opening it for writing asks what a plain create would ask: may it be written?
+  Descriptor old(::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!old && errno == ENOENT) return false;
+  if (!old) Fail(FileStep::kCreate);
+  if (::fstat(old.get(), &status) != 0) Fail(FileStep::kCreate);
+  RefuseIrregular(status, FileStep::kCreate);
+  Lock(old.get(), FileStep::kCreate);
+  return SaveOver(file, old, status, bytes);
 }
 
 }  // namespace
@@ -308,32 +447,10 @@ std::size_t InputFile::Read(char* into, std::size_t count) {
 }
 
 void ReplaceContents(const fs::path& file, std::string_view bytes) {
-  // Looked at first, as a load does: the same object gives the same reason.
-  struct stat status {};
-  if (::stat(file.c_str(), &status) != 0) {
-    if (errno != ENOENT) Fail(FileStep::kCreate);
-    return CreateAnew(file, bytes);
+  constexpr int kAttempts = 4;
+  for (int attempt = 1; !SaveOnce(file, bytes); ++attempt) {
+    if (attempt == kAttempts) FailFile(FileStep::kWrite, kMovedAway);
   }
-  RefuseIrregular(status, FileStep::kCreate);
-
-  // Opening it for writing asks what a plain create would ask: may it be written?
-  Descriptor old(::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!old) Fail(FileStep::kCreate);
-  if (::fstat(old.get(), &status) != 0) Fail(FileStep::kCreate);
-  RefuseIrregular(status, FileStep::kCreate);
-  Lock(old.get(), FileStep::kCreate);
-
-  // Where the replace cannot be done (the place unknown, a folder that takes no temporary
-  // or keeps every entry it gets), the file is rewritten in place.
-  const Place place = Locate(file, old.get(), status);
-  if (!place || KeepsEveryEntry(place.folder.get())) return RewriteInPlace(old, bytes);
-  // Private until it has the old file's owner, attributes and mode.
-  Temporary temporary(place.folder.get(), place.name, 0600);
-  if (!temporary && (errno == EACCES || errno == EPERM)) return RewriteInPlace(old, bytes);
-  if (!temporary) Fail(FileStep::kCreate);
-  KeepAccess(old.get(), status, temporary.fd());
-  // The old file stays locked until its successor has its name.
-  Finish(temporary, place, bytes);
 }
 
 }  // namespace pocken::native_file

@@ -16,17 +16,20 @@ namespace pocken::native_file {
 // Throws the FileFault of step with the system's text for error.
 [[noreturn]] void Fail(FileStep step, int error = errno);
 
-// Gives to the extended attributes of from, the access list among them. Returns false
-// where the access list of from could not be carried over, the file system or the
-// system's policy refusing it.
+// Gives to the extended attributes of from, the access list among them, and nothing
+// else: false where any of them could not be set (the file system or the system's policy
+// refusing it, an owner in the list that this user namespace does not map).
 bool CopyAttributes(int from, int to);
 
-// The mode of the file fd for a copy that does not have its access list: never granting
-// more than the list did.
-mode_t ModeWithoutAccessList(int fd, mode_t mode);
+// Gives to the file flags of from that a user may set (chattr +d and the like); false
+// where the file system does not keep one of them.
+bool CopyFlags(int from, int to);
 
 // Whether entries may be added to the folder but not renamed or removed (chattr +a).
 bool KeepsEveryEntry(int folder);
+
+// Whether the file fd is itself mounted (a bind-mounted file), which no rename can replace.
+bool IsMountPoint(int fd);
 
 // Reserves size bytes of disk for fd without changing its size or contents; false with
 // errno when the disk cannot hold them. A file system that cannot reserve counts as able.

@@ -165,6 +165,8 @@ void ReplaceContents(const fs::path& file, std::string_view bytes) {
     RefuseIrregular(old.get(), FileStep::kCreate);
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(old.get(), &information)) Fail(FileStep::kCreate);
+    // A replace could not write through the file's other names.
+    if (information.nNumberOfLinks != 1) return RewriteInPlace(old, bytes);
     if (information.dwFileAttributes & kKeptAttributes) {
       attributes = information.dwFileAttributes & kKeptAttributes;
     }
@@ -173,13 +175,13 @@ void ReplaceContents(const fs::path& file, std::string_view bytes) {
   fs::path temporaryPath;
   Handle temporary;
   for (int attempt = 0; attempt < 16 && !temporary; ++attempt) {
-    temporaryPath = folder / FreshName(file.filename());
+    temporaryPath = folder / FreshName();
     temporary = Handle(OpenExclusive(temporaryPath, GENERIC_WRITE, CREATE_NEW, attributes));
     if (!temporary && GetLastError() != ERROR_FILE_EXISTS) break;
   }
-  if (!temporary && GetLastError() == ERROR_ACCESS_DENIED && old) {
-    return RewriteInPlace(old, bytes);
-  }
+  // Where no replacement can be made beside it, whatever the reason, the old file is
+  // rewritten.
+  if (!temporary && old) return RewriteInPlace(old, bytes);
   if (!temporary) Fail(FileStep::kCreate);
 
   const bool written = WriteAll(temporary.get(), bytes) && FlushFileBuffers(temporary.get());

@@ -38,11 +38,12 @@ inline std::string EnterPrivateMounts() {
   return refusal;
 }
 
-// A tmpfs of the given size over folder.
+// A tmpfs of the given size over folder, with more of tmpfs's options.
 class ScratchDisk {
  public:
-  ScratchDisk(const std::filesystem::path& folder, std::size_t bytes) : folder_(folder) {
-    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+  ScratchDisk(const std::filesystem::path& folder, std::size_t bytes, const std::string& more = "")
+      : folder_(folder) {
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755" + more;
     if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
       throw std::system_error(errno, std::generic_category(), "mounting a tmpfs");
     }

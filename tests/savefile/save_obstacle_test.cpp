@@ -4,8 +4,13 @@
 // of the test runner; the parent then looks at what is left.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
+#include <sched.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -26,6 +31,7 @@
 
 #include "savefile/save_file.h"
 #include "savefile/save_format.h"
+#include "tests/savefile/at_lock.h"
 #include "tests/savefile/private_mount.h"
 #include "tests/support/child_process.h"
 #include "tests/support/error_of.h"
@@ -94,16 +100,29 @@ std::string AttributeOf(const fs::path& file, const char* name) {
   return value;
 }
 
+// Sets a file flag (chattr) of a file or folder.
+void AddFlag(const fs::path& file, int flag) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+  int flags = 0;
+  const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                   (flags |= flag, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+  const int error = errno;
+  if (fd >= 0) ::close(fd);
+  if (!set) throw std::system_error(error, std::generic_category(), "chattr");
+}
+
+int FlagsOf(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+  int flags = 0;
+  if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = -1;
+  if (fd >= 0) ::close(fd);
+  return flags;
+}
+
 // Sets the folder's append-only flag (chattr +a): entries may be added, not renamed or
 // removed.
 void MakeAppendOnly(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  int flags = 0;
-  const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
-                   (flags |= FS_APPEND_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
-  const int error = errno;
-  if (fd >= 0) ::close(fd);
-  if (!set) throw std::system_error(error, std::generic_category(), "chattr +a");
+  AddFlag(folder, FS_APPEND_FL);
 }
 
 // Fills the file system of the working folder up to the last byte.
@@ -117,10 +136,23 @@ void FillTheDisk() {
   }
 }
 
+// Fills the file system of the working folder up to the last inode.
+void FillTheInodes() {
+  for (int n = 0;; ++n) {
+    const std::string name = "i" + std::to_string(n);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0 && errno == ENOSPC) return;
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), "creating " + name);
+    ::close(fd);
+  }
+}
+
 // What the folder of the save lies on.
 enum class Disk {
   kPlain,         // the test's own folder
+  kMounts,        // the test's own folder, where the case may mount what it needs
   kSmall,         // a tmpfs of 64 KiB
+  kFewInodes,     // a tmpfs of 64 KiB with 16 inodes
   kNoModes,       // bindfs refusing chmod and chown, over the folder "real"
   kNoAttributes,  // bindfs refusing to set extended attributes, over the folder "real"
 };
@@ -187,10 +219,12 @@ class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
     const fs::path real = directory.path() / "real";
     switch (obstacle.disk) {
       case Disk::kPlain:
+      case Disk::kMounts:
         break;
       case Disk::kSmall:
+      case Disk::kFewInodes:
         fs::create_directory(disk);
-        scratch.emplace(disk, 64 * 1024);
+        scratch.emplace(disk, 64 * 1024, obstacle.disk == Disk::kSmall ? "" : ",nr_inodes=16");
         break;
       case Disk::kNoModes:
       case Disk::kNoAttributes:
@@ -202,7 +236,7 @@ class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
                            : std::vector<std::string>{"--xattr-ro"});
         break;
     }
-    if (obstacle.disk != Disk::kPlain) fs::current_path(disk);
+    if (obstacle.disk != Disk::kPlain && obstacle.disk != Disk::kMounts) fs::current_path(disk);
     if (obstacle.protectedLinks) {
       const fs::path setting = "/proc/sys/fs/protected_symlinks";
       if (!fs::exists(setting)) GTEST_SKIP() << "the kernel has no fs.protected_symlinks";
@@ -261,6 +295,79 @@ void PlantLink(const char* target) {
   if (::lchown("shared/Test.sav", kAnotherUser, kAnotherUser) != 0) {
     throw std::system_error(errno, std::generic_category(), "lchown");
   }
+}
+
+// What another program saves over Test.sav.
+const std::string& OtherBytes() {
+  static const std::string bytes = EncodeRoster(test_support::SampleRoster("-other"));
+  return bytes;
+}
+
+// Another program puts a new file in the place of Test.sav, as a save or a sync tool does.
+void ReplaceByAnother() {
+  test_support::WriteFile("other", OtherBytes());
+  fs::rename("other", kSaveFileName);
+}
+
+void ExpectOwnedBy(const fs::path& file, uid_t user, gid_t group) {
+  struct stat status {};
+  ASSERT_EQ(::stat(file.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, user);
+  EXPECT_EQ(status.st_gid, group);
+}
+
+gid_t GroupId(const char* name) {
+  const group* found = ::getgrnam(name);
+  if (found == nullptr) throw std::runtime_error(std::string("no group ") + name);
+  return found->gr_gid;
+}
+
+constexpr uid_t kDaemon = 1;  // a user other than nobody, with a group of its own
+constexpr gid_t kUsers = 100;
+
+void Chown(const fs::path& file, uid_t user, gid_t group) {
+  if (::chown(file.c_str(), user, group) != 0) {
+    throw std::system_error(errno, std::generic_category(), "chown " + file.string());
+  }
+}
+
+void WriteSetting(const char* file, const std::string& value) {
+  std::ofstream out(file);
+  out << value;
+  out.flush();
+  if (!out) throw std::runtime_error(std::string("cannot write ") + file);
+}
+
+// Becomes the user daemon, in its own group and in the group users, and enters a user
+// namespace that maps only the user and its own group, as `unshare --user
+// --map-current-user` does: there, users and every other id are not mapped.
+void EnterUserNamespaceAsDaemon() {
+  const gid_t extra = kUsers;
+  if (::setgroups(1, &extra) != 0 || ::setgid(kDaemon) != 0 || ::setuid(kDaemon) != 0 ||
+      ::prctl(PR_SET_DUMPABLE, 1) != 0 || ::unshare(CLONE_NEWUSER) != 0) {
+    throw std::system_error(errno, std::generic_category(), "entering a user namespace");
+  }
+  const std::string map = std::to_string(kDaemon) + " " + std::to_string(kDaemon) + " 1";
+  WriteSetting("/proc/self/setgroups", "deny");
+  WriteSetting("/proc/self/uid_map", map);
+  WriteSetting("/proc/self/gid_map", map);
+}
+
+ino_t InodeOf(const fs::path& file) {
+  struct stat status {};
+  if (::stat(file.c_str(), &status) != 0) {
+    throw std::system_error(errno, std::generic_category(), "stat " + file.string());
+  }
+  return status.st_ino;
+}
+
+// The inode of Test.sav before the save, kept in the file "inode", so that the check sees
+// whether the save replaced the file or rewrote it.
+void RecordInode() {
+  test_support::WriteFile("inode", std::to_string(InodeOf(kSaveFileName)));
+}
+ino_t RecordedInode() {
+  return std::stoull(test_support::ReadFile("inode"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -514,8 +621,9 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(ModeOf(kSaveFileName), ModeOf("reference"));
                            EXPECT_EQ(AttributeOf(kSaveFileName, "user.note"), "kept");
                          }},
-        // With the list, the group bits show its mask (rw); its group entry grants only r.
-        SaveObstacle{.name = "AccessListThatCannotBeKeptGrantsNoMore",
+        // A new file could not have the list: the old one keeps it, and its mode (the group
+        // bits show the list's mask, rw), and takes the new bytes in place.
+        SaveObstacle{.name = "AccessListThatCannotBeCopiedIsKeptByARewrite",
                      .disk = Disk::kNoAttributes,
                      .setUp =
                          [] {
@@ -525,19 +633,281 @@ INSTANTIATE_TEST_SUITE_P(
                      .check =
                          [](const fs::path&) {
                            ExpectSaved(kSaveFileName);
-                           EXPECT_EQ(AttributeOf(kSaveFileName, kAccessList), "(none)");
-                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0640));
+                           EXPECT_NE(AttributeOf(kSaveFileName, kAccessList), "(none)");
+                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0660));
                            EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
                          }},
-        // As on a FAT stick: the save goes through, the file as private as it was made.
-        SaveObstacle{.name = "FileSystemWithoutModesSavesPrivately",
+        // As on a FAT stick: a new file would stay as private as it was made, so the old one
+        // keeps its mode and takes the new bytes in place.
+        SaveObstacle{.name = "FileSystemWithoutModesKeepsTheModeByARewrite",
                      .disk = Disk::kNoModes,
                      .setUp = [] { WritePrevious("../real/Test.sav"); },
                      .check =
                          [](const fs::path&) {
                            ExpectSaved(kSaveFileName);
-                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0600));
+                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0644));
                            EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        // Another program replaces or removes Test.sav between the save's open and its lock:
+        // the save starts over at the name, and never reports bytes that no name holds.
+        SaveObstacle{.name = "FileReplacedBeforeTheLockIsSavedAtTheName",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           test_support::AtLock(ReplaceByAnother);
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "FileRemovedBeforeTheLockIsSavedAtTheName",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           test_support::AtLock([] { fs::remove(kSaveFileName); });
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "FileReplacedAtEveryAttemptIsAnError",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           test_support::AtLock(ReplaceByAnother, 100);
+                         },
+                     .error = "Cannot write file \"<path>\". The file was moved or replaced by "
+                              "another program",
+                     .check =
+                         [](const fs::path&) {
+                           EXPECT_TRUE(test_support::ReadFile(kSaveFileName) == OtherBytes());
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "FailedSaveThroughADanglingLinkLeavesItDangling",
+                     .setUp =
+                         [] {
+                           fs::create_symlink("created.sav", kSaveFileName);
+                           LimitFileSize();
+                         },
+                     .error = "Cannot write file \"<path>\". File too large",
+                     .check =
+                         [](const fs::path&) {
+                           EXPECT_TRUE(fs::is_symlink(kSaveFileName));
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        // In a rootless container: the file's group is not mapped there, so no new file can
+        // have it; the old one takes the bytes.
+        SaveObstacle{.name = "GroupUnmappedInAUserNamespaceIsKeptByARewrite",
+                     .asRoot =
+                         [] {
+                           Chown(".", kDaemon, kDaemon);
+                           WritePrevious(kSaveFileName, fs::perms(0660));
+                           Chown(kSaveFileName, kDaemon, kUsers);
+                           EnterUserNamespaceAsDaemon();
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           ExpectOwnedBy(kSaveFileName, kDaemon, kUsers);
+                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0660));
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "AccessListOfAnUnmappedUserIsKeptByARewrite",
+                     .asRoot =
+                         [] {
+                           Chown(".", kDaemon, kDaemon);
+                           WritePrevious(kSaveFileName, fs::perms(0640));
+                           Chown(kSaveFileName, kDaemon, kDaemon);
+                           Run("setfacl -m u:bin:rw Test.sav");
+                           WritePrevious("reference", fs::perms(0640));
+                           Run("setfacl -m u:bin:rw reference");
+                           EnterUserNamespaceAsDaemon();
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(AttributeOf(kSaveFileName, kAccessList),
+                                     AttributeOf("reference", kAccessList));
+                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0660));
+                         }},
+        // Only the file's or the folder's owner may rename in a sticky folder.
+        SaveObstacle{.name = "AnotherUsersFileInASharedStickyFolderIsRewrittenInPlace",
+                     .asRoot =
+                         [] {
+                           fs::create_directory("shared");
+                           fs::permissions("shared", fs::perms(01777));
+                           WritePrevious("shared/Test.sav", fs::perms(0666));
+                           Chown("shared/Test.sav", kDaemon, kDaemon);
+                         },
+                     .unprivileged = true,
+                     .folder = "shared",
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved("shared/Test.sav");
+                           ExpectOwnedBy("shared/Test.sav", kDaemon, kDaemon);
+                           EXPECT_EQ(ModeOf("shared/Test.sav"), fs::perms(0666));
+                           EXPECT_EQ(test_support::EntriesOf("shared"),
+                                     std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "AnotherUsersFileInAStickyGroupFolderIsRewrittenInPlace",
+                     .asRoot =
+                         [] {
+                           fs::create_directory("shared");
+                           Chown("shared", 0, GroupId("nogroup"));
+                           fs::permissions("shared", fs::perms(01770));
+                           WritePrevious("shared/Test.sav", fs::perms(0660));
+                           Chown("shared/Test.sav", kDaemon, GroupId("nogroup"));
+                         },
+                     .unprivileged = true,
+                     .folder = "shared",
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved("shared/Test.sav");
+                           ExpectOwnedBy("shared/Test.sav", kDaemon, GroupId("nogroup"));
+                           EXPECT_EQ(ModeOf("shared/Test.sav"), fs::perms(0660));
+                           EXPECT_EQ(test_support::EntriesOf("shared"),
+                                     std::set<std::string>{"Test.sav"});
+                         }},
+        // A container's single-file volume: the mount cannot be renamed over.
+        SaveObstacle{.name = "BindMountedFileIsRewrittenInPlace",
+                     .disk = Disk::kMounts,
+                     .asRoot =
+                         [] {
+                           WritePrevious("volume.sav");
+                           test_support::WriteFile(kSaveFileName, "");
+                           if (::mount("volume.sav", "Test.sav", nullptr, MS_BIND, nullptr) != 0) {
+                             throw std::system_error(errno, std::generic_category(), "mount");
+                           }
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ::umount2("Test.sav", MNT_DETACH);
+                           ExpectSaved("volume.sav");
+                           EXPECT_EQ(test_support::ReadFile(kSaveFileName), "");
+                           EXPECT_EQ(Entries(), (std::set<std::string>{"Test.sav", "volume.sav"}));
+                         }},
+        // Write and search, but no read: files may be made and renamed there.
+        SaveObstacle{.name = "WriteOnlyFolderWithoutFileGetsANewOne",
+                     .unprivileged = true,
+                     .setUp = [] { fs::permissions(".", fs::perms(0300)); },
+                     .check =
+                         [](const fs::path& folder) {
+                           fs::permissions(folder, fs::perms(0755));
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "WriteOnlyFolderWithFileIsReplaced",
+                     .unprivileged = true,
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           RecordInode();
+                           fs::permissions(".", fs::perms(0300));
+                         },
+                     .check =
+                         [](const fs::path& folder) {
+                           fs::permissions(folder, fs::perms(0755));
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_NE(InodeOf(kSaveFileName), RecordedInode());
+                           EXPECT_EQ(Entries(), (std::set<std::string>{"Test.sav", "inode"}));
+                         }},
+        // A name of 255 bytes, as long as a name may be: the temporary's name is short.
+        SaveObstacle{.name = "LinkToALongNamedFileIsSaved",
+                     .setUp =
+                         [] {
+                           const std::string name = std::string(251, 'L') + ".sav";
+                           WritePrevious(name);
+                           fs::create_symlink(name, kSaveFileName);
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(std::string(251, 'L') + ".sav");
+                           EXPECT_EQ(Entries(), (std::set<std::string>{
+                                                    "Test.sav", std::string(251, 'L') + ".sav"}));
+                         }},
+        // A save killed between the link of its temporary and the rename left it; nobody
+        // holds its lock.
+        SaveObstacle{.name = "AbandonedTemporaryGoesWithTheNextSave",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           test_support::WriteFile(".pocken-00000000deadbeef.tmp", "abandoned");
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "TemporaryOfARunningSaveIsLeftAlone",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           test_support::WriteFile(".pocken-00000000deadbeef.tmp", "being written");
+                           // Held, as the running save holds it, until the child ends.
+                           const int held = ::open(".pocken-00000000deadbeef.tmp", O_RDONLY);
+                           if (held < 0 || ::flock(held, LOCK_EX) != 0) {
+                             throw std::runtime_error("cannot hold the temporary");
+                           }
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(test_support::ReadFile(".pocken-00000000deadbeef.tmp"),
+                                     "being written");
+                         }},
+        // A new file of nobody's would be in nobody's group: the old one keeps adm's.
+        SaveObstacle{.name = "GroupTheSaverIsNotInIsKeptByARewrite",
+                     .asRoot =
+                         [] {
+                           WritePrevious(kSaveFileName, fs::perms(0640));
+                           Chown(kSaveFileName, 65534, GroupId("adm"));
+                         },
+                     .unprivileged = true,
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           ExpectOwnedBy(kSaveFileName, 65534, GroupId("adm"));
+                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0640));
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "OutOfInodesIsRewrittenInPlace",
+                     .disk = Disk::kFewInodes,
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           FillTheInodes();
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           for (const std::string& name : Entries()) {
+                             EXPECT_TRUE(name == "Test.sav" || name.starts_with("i")) << name;
+                           }
+                         }},
+        SaveObstacle{.name = "NoDumpFlagIsKept",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           AddFlag(kSaveFileName, FS_NODUMP_FL);
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_NE(FlagsOf(kSaveFileName) & FS_NODUMP_FL, 0);
+                         }},
+        // A replace could not write through the second name.
+        SaveObstacle{.name = "HardLinkedFileIsSavedUnderBothNames",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           fs::create_hard_link(kSaveFileName, "other.sav");
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           ExpectSaved("other.sav");
                          }}),
     [](const auto& info) { return std::string(info.param.name); });
 

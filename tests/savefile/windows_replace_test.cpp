@@ -104,5 +104,14 @@ TEST_F(WindowsReplaceTest, AnAlternateStreamIsKept) {
   ExpectSaved();
 }
 
+// A replace could not write through the second name: both get the new contents.
+TEST_F(WindowsReplaceTest, AHardLinkedFileIsSavedUnderBothNames) {
+  ASSERT_TRUE(CreateHardLinkW(L"other.sav", L"Test.sav", nullptr));
+  SaveRoster(saved);
+  EXPECT_TRUE(test_support::ReadFile("other.sav") == EncodeRoster(saved));
+  EXPECT_TRUE(test_support::ReadFile(kSaveFileName) == EncodeRoster(saved));
+  EXPECT_EQ(test_support::EntriesOf("."), (std::set<std::string>{"Test.sav", "other.sav"}));
+}
+
 }  // namespace
 }  // namespace pocken
