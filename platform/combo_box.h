@@ -2,11 +2,35 @@
 
 // The combo box: an editable drop-down that completes what is typed.
 
+#include <QComboBox>
 #include <QString>
 
-class QComboBox;
+class QKeyEvent;
+class QWheelEvent;
 
 namespace pocken::platform {
+
+// An editable drop-down whose list follows its text: the stepping keys, the wheel and the
+// opened list start from the entry that equals the text shown, ignoring case as the
+// completion does, and from no entry when none does (Qt's box would start from the entry
+// last picked, whatever was typed since). The wheel turns it only while it has the
+// keyboard focus, and never gives it the focus: a hand resting on the wheel changes no
+// text.
+class ComboBox final : public QComboBox {
+ public:
+  explicit ComboBox(QWidget* parent = nullptr);
+
+  void showPopup() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  // Makes the entry that equals the text current, or none, and leaves the text, its
+  // selection and the cursor as they are.
+  void FollowText();
+};
 
 // Makes an editable combo box complete what is typed as the form's box does: to the first
 // list entry (in list order) that begins with the typed characters, ignoring case; the

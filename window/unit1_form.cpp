@@ -14,6 +14,7 @@
 #include "platform/command_guard.h"
 #include "platform/form_look.h"
 #include "platform/label.h"
+#include "platform/push_button.h"
 #include "platform/string_grid.h"
 #include "platform/window_frame.h"
 #include "window/unit1.h"
@@ -25,7 +26,7 @@ using platform::StringGridSettings;
 
 QPushButton* CreateButton(QWidget* parent, const char* name, const QString& caption,
                           const QRect& geometry) {
-  auto* button = new QPushButton(caption, parent);
+  auto* button = new platform::PushButton(caption, parent);
   button->setObjectName(QLatin1String(name));
   button->setGeometry(geometry);
   button->setAutoDefault(false);
@@ -61,7 +62,7 @@ void TForm1::InitializeComponent() {
   sgKranke = platform::CreateStringGrid(this, QStringLiteral("sgKranke"), {48, 48, 473, 241},
                                         StringGridSettings{5, 138, 80, 24});
 
-  cbHeiler = new QComboBox(this);
+  cbHeiler = new platform::ComboBox(this);
   cbHeiler->setObjectName(QStringLiteral("cbHeiler"));
   cbHeiler->setGeometry(544, 48, 177, 21);
   cbHeiler->addItems({QString(), QStringLiteral("Tamberic"), QStringLiteral("Elvane"),

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "platform/combo_box.h"
+#include "tests/support/grid_gestures.h"
 
 using pocken::platform::ComboText;
 using pocken::platform::SetEntryHeight;
@@ -37,10 +38,29 @@ class ComboBoxTest : public QObject {
     QTest::keyClicks(box_, text);
   }
 
+  // Notches of the wheel over the box's text.
+  void Wheel(int notches) { pocken::test_support::TurnWheel(box_->lineEdit(), notches); }
+
+  // Gives the box a text as a user does; "pick:N" takes entry N from the list, anything else
+  // is typed (and completed).
+  void Enter(const QString& how) {
+    if (how.startsWith(QLatin1String("pick:"))) {
+      FocusBox();
+      box_->showPopup();
+      QTRY_VERIFY(box_->view()->isVisible());
+      const QModelIndex entry = box_->model()->index(how.mid(5).toInt(), 0);
+      QTest::mouseClick(box_->view()->viewport(), Qt::LeftButton, {},
+                        box_->view()->visualRect(entry).center());
+      QTRY_VERIFY(!box_->view()->isVisible());
+    } else if (how != QLatin1String("start")) {
+      Type(how);
+    }
+  }
+
  private slots:
   void init() {
     window_ = std::make_unique<QWidget>();
-    box_ = new QComboBox(window_.get());
+    box_ = new pocken::platform::ComboBox(window_.get());
     box_->setGeometry(544, 48, 177, 21);
     box_->addItems({QString(), QStringLiteral("Tamberic"), QStringLiteral("Elvane"),
                     QStringLiteral("Quintorin")});
@@ -154,6 +174,109 @@ class ComboBoxTest : public QObject {
     if (how == QLatin1String("click")) QTest::mouseClick(other_, Qt::LeftButton);
     QTRY_VERIFY(!box_->hasFocus());
     QCOMPARE(ComboText(*box_), QStringLiteral("eLvane"));
+  }
+
+  // "start" leaves the box as the form creates it; then the focus goes elsewhere.
+  void theWheelOverTheUnfocusedBoxChangesNothing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("typed, a notch down") << "Tamberic" << -1 << "Tamberic";
+    QTest::newRow("picked, a notch up") << "pick:1" << 1 << "Tamberic";
+    QTest::newRow("at the start, a notch down") << "start" << -1 << "Heiler";
+    QTest::newRow("at the start, three notches up") << "start" << 3 << "Heiler";
+  }
+
+  void theWheelOverTheUnfocusedBoxChangesNothing() {
+    QFETCH(QString, how);
+    QFETCH(int, notches);
+    QFETCH(QString, text);
+    Enter(how);
+    QTest::mouseClick(other_, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(other_));
+    Wheel(notches);
+    QCOMPARE(ComboText(*box_), text);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(other_));
+  }
+
+  // The box steps from the entry that equals its text, ignoring case; from none when no entry
+  // does, so that Down gives the first entry and Up nothing.
+  void steppingStartsFromTheEntryThatTheTextShows_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Down from a typed entry") << "Elvane"
+                                             << "down"
+                                             << "Quintorin";
+    QTest::newRow("Down from it typed in another case") << "eLVANE"
+                                                        << "down"
+                                                        << "Quintorin";
+    QTest::newRow("Up from a typed entry") << "Elvane"
+                                           << "up"
+                                           << "Tamberic";
+    QTest::newRow("Down from a completion") << "Ta"
+                                            << "down"
+                                            << "Elvane";
+    QTest::newRow("Down from the last entry stays") << "Qu"
+                                                    << "down"
+                                                    << "Quintorin";
+    QTest::newRow("Down from no entry gives the first") << "Xy"
+                                                        << "down"
+                                                        << "";
+    QTest::newRow("Up from no entry stays") << "Xy"
+                                            << "up"
+                                            << "Xy";
+    QTest::newRow("Down from the start gives the first") << "start"
+                                                         << "down"
+                                                         << "";
+    QTest::newRow("Up from the blank entry stays") << "pick:0"
+                                                   << "up"
+                                                   << "";
+    QTest::newRow("Down after a pick and typing") << "pick:3"
+                                                  << "down"
+                                                  << "";
+    QTest::newRow("the wheel down from a typed entry") << "Elvane"
+                                                       << "wheel-down"
+                                                       << "Quintorin";
+    QTest::newRow("the wheel up from a typed entry") << "Quintorin"
+                                                     << "wheel-up"
+                                                     << "Elvane";
+  }
+
+  void steppingStartsFromTheEntryThatTheTextShows() {
+    QFETCH(QString, how);
+    QFETCH(QString, step);
+    QFETCH(QString, text);
+    Enter(how);
+    if (how.startsWith(QLatin1String("pick:3"))) Type(QStringLiteral("Xy"));
+    FocusBox();
+    if (step == QLatin1String("down")) QTest::keyClick(box_, Qt::Key_Down);
+    if (step == QLatin1String("up")) QTest::keyClick(box_, Qt::Key_Up);
+    if (step == QLatin1String("wheel-down")) Wheel(-1);
+    if (step == QLatin1String("wheel-up")) Wheel(1);
+    QCOMPARE(ComboText(*box_), text);
+  }
+
+  void theOpenedListHighlightsTheEntryThatTheTextShows_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("highlighted");  // -1: none
+    QTest::newRow("an entry") << "Elvane" << 2;
+    QTest::newRow("an entry in another case") << "quintorin" << 3;
+    QTest::newRow("no entry after picking one") << "Xy" << -1;
+  }
+
+  void theOpenedListHighlightsTheEntryThatTheTextShows() {
+    QFETCH(QString, typed);
+    QFETCH(int, highlighted);
+    Enter(QStringLiteral("pick:1"));
+    Type(typed);
+    QTest::keyClick(box_, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(box_->view()->isVisible());
+    QCOMPARE(box_->view()->currentIndex().row(), highlighted);
+    QCOMPARE(ComboText(*box_), typed);
+    QTest::keyClick(box_->view(), Qt::Key_Return);
+    QTRY_VERIFY(!box_->view()->isVisible());
+    QCOMPARE(ComboText(*box_), highlighted < 0 ? typed : box_->itemText(highlighted));
   }
 
   void typedTextIsNeverAddedToTheList() {

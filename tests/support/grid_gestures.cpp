@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include <QtTest/qtestspontaneevent.h>
+#include <QApplication>
 #include <QKeySequence>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtGlobal>
 
 namespace pocken::test_support {
@@ -81,6 +84,14 @@ void MakeGestures(QTableWidget* grid, const QStringList& steps) {
       qFatal("no such gesture: %s", qPrintable(step));
     }
   }
+}
+
+void TurnWheel(QWidget* under, int notches) {
+  const QPointF local = QRectF(under->rect()).center();
+  QWheelEvent wheel(local, under->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&wheel);
+  QApplication::instance()->notify(under, &wheel);  // sendEvent would drop the spontaneity
 }
 
 }  // namespace pocken::test_support

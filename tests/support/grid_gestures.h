@@ -1,13 +1,14 @@
 #pragma once
 
 // A user's gestures on a grid: clicks, drags and keys, with cells named by their data row
-// (1 is the first) and column.
+// (1 is the first) and column; and the mouse wheel over any widget.
 
 #include <QPoint>
 #include <QStringList>
 #include <Qt>
 
 class QTableWidget;
+class QWidget;
 
 namespace pocken::test_support {
 
@@ -23,5 +24,10 @@ void ClickCell(QTableWidget* grid, int row, int col,
 // "middle-" comes before it and with "shift-" and "ctrl-" before that for the modifiers held
 // ("shift-right-click R C"); and "key <key sequence>", such as "key Ctrl+Shift+End".
 void MakeGestures(QTableWidget* grid, const QStringList& steps);
+
+// Notches of the mouse wheel over the middle of under, delivered as the window system
+// delivers them: to the widget under the pointer, from which Qt passes them on and gives the
+// focus by policy. A positive count turns the wheel away from the user (up).
+void TurnWheel(QWidget* under, int notches);
 
 }  // namespace pocken::test_support

@@ -554,6 +554,71 @@ class FormTest : public QObject {
     QCOMPARE(form().HealerText(), std::string("eLvane"));
   }
 
+  // ---- input the user did not mean as a command's input ---------------------------
+
+  // Row 2 is current when the gesture comes; "Heiler zuweisen" then says which patient a
+  // command acts on, and what the box holds.
+  void whatACommandActsOnAfterAGesture_data() {
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("patient");
+    QTest::addColumn<QString>("healer");
+    QTest::newRow("Shift+left-click marks from row 2") << "shift-click 6 0" << 2 << "Tamberic";
+    QTest::newRow("a left click moves to row 6") << "click 6 0" << 6 << "Tamberic";
+    QTest::newRow("Shift+right-click") << "shift-right-click 6 0" << 2 << "Tamberic";
+    QTest::newRow("Shift+middle-click") << "shift-middle-click 6 0" << 2 << "Tamberic";
+    QTest::newRow("right-click") << "right-click 6 0" << 2 << "Tamberic";
+    QTest::newRow("middle-click") << "middle-click 6 0" << 2 << "Tamberic";
+    QTest::newRow("Ctrl+right-click") << "ctrl-right-click 6 0" << 2 << "Tamberic";
+    QTest::newRow("a wheel notch down over the box") << "wheel -1" << 2 << "Tamberic";
+    QTest::newRow("a wheel notch up over the box") << "wheel 1" << 2 << "Tamberic";
+  }
+
+  void whatACommandActsOnAfterAGesture() {
+    QFETCH(QString, gesture);
+    QFETCH(int, patient);
+    QFETCH(QString, healer);
+    ResetByClick();
+    TypeHealer(QStringLiteral("Tamberic"));
+    ClickCell(form().sgKranke, 2, 0);
+    QCOMPARE(QApplication::focusWidget(), form().sgKranke);
+    if (gesture.startsWith(QLatin1String("wheel "))) {
+      pocken::test_support::TurnWheel(form().cbHeiler->lineEdit(), gesture.mid(6).toInt());
+      QCOMPARE(QApplication::focusWidget(), form().sgKranke);
+    } else {
+      pocken::test_support::MakeGestures(form().sgKranke, {gesture});
+    }
+    Click(form().btZuweisen);
+    for (int n = 1; n <= 7; ++n) {
+      QCOMPARE(roster().Kranke[n].Behandelnder,
+               n == patient ? healer.toStdString() : std::string());
+    }
+  }
+
+  // As on Windows, Enter presses the focused button as Space does.
+  void aKeyPressesTheFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+  }
+
+  void aKeyPressesTheFocusedButton() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    ResetByClick();
+    ClickCell(form().sgKranke, 4, 0);
+    TypeHealer(QStringLiteral("Elvane"));
+    QTest::keyClick(form().cbHeiler, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form().btZuweisen);
+    QTest::keyClick(form().btZuweisen, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(roster().Kranke[4].Behandelnder, std::string("Elvane"));
+    QCOMPARE(Tally(), QStringList{"Elvane:1"});
+    QVERIFY(!form().btZuweisen->isDefault());  // it keeps the look of a plain button
+  }
+
   void aCompletedNameInAnotherCaseIsAnotherHealer() {
     ResetByClick();
     ClickCell(form().sgKranke, 1, 0);
