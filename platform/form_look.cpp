@@ -1,19 +1,9 @@
 #include "platform/form_look.h"
 
-#include <QApplication>
-#include <QPalette>
 #include <QString>
+#include <QStringList>
 
 namespace pocken::platform {
-
-QColor Color3DLight() {
-#ifdef Q_OS_WIN
-  // Qt's palette on Windows carries the system colour COLOR_3DLIGHT as Midlight.
-  return QApplication::palette().color(QPalette::Midlight);
-#else
-  return QColor(0xE3, 0xE3, 0xE3);  // the value Windows gives cl3DLight
-#endif
-}
 
 QFont MsSansSerif8() {
   QFont font;

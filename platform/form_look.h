@@ -1,14 +1,10 @@
 #pragma once
 
-// The look of the form's design: its background colour and its font.
+// The look of the form's design: its font (its colour: platform/system_colour.h).
 
-#include <QColor>
 #include <QFont>
 
 namespace pocken::platform {
-
-// The system's three-dimensional light colour (cl3DLight).
-QColor Color3DLight();
 
 // The font of the form's design, "MS Sans Serif" 8 points (11 pixels), with sans-serif
 // fallbacks where that font is missing.

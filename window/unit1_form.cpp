@@ -16,6 +16,7 @@
 #include "platform/label.h"
 #include "platform/push_button.h"
 #include "platform/string_grid.h"
+#include "platform/system_colour.h"
 #include "platform/window_frame.h"
 #include "window/unit1.h"
 
@@ -55,7 +56,7 @@ void TForm1::InitializeComponent() {
   setWindowTitle(QString::fromLatin1(kProgramTitle));
   setFont(platform::MsSansSerif8());
   QPalette background = palette();
-  background.setColor(QPalette::Window, platform::Color3DLight());
+  background.setColor(QPalette::Window, platform::System3DLight());
   setPalette(background);
   setAutoFillBackground(true);
 

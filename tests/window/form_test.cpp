@@ -22,6 +22,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#define NOMINMAX
+#include <windows.h>
+#endif
+
 #include "model/roster.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/grid_gestures.h"
@@ -225,8 +230,9 @@ class FormTest : public QObject {
   void windowHasItsPlaceSizeColourAndFont() {
     QCOMPARE(form().frameGeometry(), QRect(261, 209, 1044, 540));
 #ifdef Q_OS_WIN
-    // The system's cl3DLight, which Qt's palette on Windows carries as Midlight.
-    const QColor light = QApplication::palette().color(QPalette::Midlight);
+    // The system's cl3DLight, asked of Windows.
+    const COLORREF system = GetSysColor(COLOR_3DLIGHT);
+    const QColor light(GetRValue(system), GetGValue(system), GetBValue(system));
 #else
     const QColor light(0xE3, 0xE3, 0xE3);  // the value Windows gives cl3DLight
 #endif
