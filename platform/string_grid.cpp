@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointingDevice>
+#include <QScroller>
 
 namespace pocken::platform {
 namespace {
@@ -37,6 +40,12 @@ void FixSections(QHeaderView& header, int size) {
   header.setStretchLastSection(false);
 }
 
+// Qt turns a finger on the screen into mouse events of the touch screen.
+bool ByFinger(const QMouseEvent& event) {
+  const QPointingDevice* device = event.pointingDevice();
+  return device != nullptr && device->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
 }  // namespace
 
 QTableWidget* CreateStringGrid(QWidget* parent, const QString& name, const QRect& geometry,
@@ -63,6 +72,9 @@ QTableWidget* CreateStringGrid(QWidget* parent, const QString& name, const QRect
   FixSections(header, settings.defaultColWidth);
   header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header.setFixedHeight(settings.defaultRowHeight);
+
+  // A finger scrolls the grid, as on a tablet's own lists; a tap is still a click.
+  QScroller::grabGesture(grid->viewport(), QScroller::TouchGesture);
 
   for (int col = 0; col < settings.colCount; ++col) grid->setHorizontalHeaderItem(col, NewCell());
   FillRows(*grid, 0);
@@ -126,6 +138,10 @@ void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
 // marking, whatever the modifiers, as the user did not mean the patient a command acts on.
 void StringGrid::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
+  if (ByFinger(*event)) {
+    tapAt_ = event->position().toPoint();
+    return;
+  }
   const QModelIndex index = indexAt(event->position().toPoint());
   pressedBesideTheCells_ = !index.isValid();
   dragging_ = event->button() == Qt::LeftButton && !pressedBesideTheCells_;
@@ -139,6 +155,13 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 void StringGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (ByFinger(*event)) {
+    if (tapAt_ && (event->position().toPoint() - *tapAt_).manhattanLength() >
+                      QApplication::startDragDistance()) {
+      tapAt_.reset();  // a swipe, which the scroller turns into scrolling
+    }
+    return;
+  }
   if (event->buttons() == Qt::NoButton) {
     QTableWidget::mouseMoveEvent(event);  // hovering
     return;
@@ -156,6 +179,12 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event) {
 
 void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
+  if (ByFinger(*event)) {
+    const QModelIndex tapped = tapAt_ ? indexAt(*tapAt_) : QModelIndex();
+    tapAt_.reset();
+    if (tapped.isValid()) setCurrentIndex(tapped);  // as a plain click makes it current
+    return;
+  }
   dragging_ = false;
   stopAutoScroll();
   if (pressedBesideTheCells_) {  // Qt's views would clear the marking here
@@ -172,6 +201,7 @@ void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
 
 void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
+  if (ByFinger(*event)) return mousePressEvent(event);  // a second tap
   QTableWidget::mouseDoubleClickEvent(event);
 }
 

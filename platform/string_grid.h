@@ -26,7 +26,8 @@ namespace pocken::platform {
 // current cell; a drag, a Shift+click and Shift with a movement key mark a block from the
 // current cell and leave the current cell where it is; Ctrl+click acts as a plain click, and a
 // click that hits no cell changes nothing. Only the left button does any of this: the right
-// and middle buttons, with any modifiers, move neither the current cell nor the marking.
+// and middle buttons, with any modifiers, move neither the current cell nor the marking. A
+// finger's tap acts as a click; a swipe scrolls the grid and moves or marks nothing.
 // Tab leaves the grid for the next control. Data cells lie on the window colour (the
 // palette's Base), the header on the button face.
 struct StringGridSettings {
@@ -84,6 +85,7 @@ class StringGrid final : public QTableWidget {
   std::optional<QModelIndex> Moved(const QModelIndex& from, const QKeyEvent& event) const;
 
   QPersistentModelIndex corner_;  // the block's other corner; the current cell when none
+  std::optional<QPoint> tapAt_;   // where a finger went down, until it moves away
   bool dragging_ = false;
   bool extendedByPress_ = false;
   bool pressedBesideTheCells_ = false;
