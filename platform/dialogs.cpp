@@ -52,6 +52,7 @@ void OpenThen(QWidget& owner, QDialog& dialog, std::function<void(int result)> t
 void OpenMessageBox(QWidget& owner, QMessageBox::Icon icon, const QString& text, Closed closed) {
   auto* box =
       new ScreenCentred<QMessageBox>(icon, ApplicationTitle(), text, QMessageBox::Ok, &owner);
+  box->setFont(owner.font());  // a window takes no font from its parent by itself
   box->setTextFormat(Qt::PlainText);
   box->setDefaultButton(QMessageBox::Ok);
   box->setEscapeButton(QMessageBox::Ok);
@@ -79,6 +80,7 @@ void InputBox(QWidget& owner, const QString& caption, const QString& prompt,
       new ScreenCentred<QDialog>(&owner, Qt::Dialog | Qt::CustomizeWindowHint |
                                              Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   dialog->setObjectName(QLatin1String(kInputBoxName));
+  dialog->setFont(owner.font());  // as a message box does, and before the prompt is measured
   dialog->setWindowTitle(caption);
 
   auto* label = new QLabel(prompt, dialog);

@@ -5,11 +5,16 @@
 
 namespace pocken::platform {
 
+// Where the system has no "MS Sans Serif" (Linux, the browser, a bare wine), Liberation Sans
+// Narrow: at 11 pixels "angeschlagen" takes 56 of the 57 pixels between a 64-pixel cell's
+// margins, its lines are those of Liberation Sans, and as an outline font it stays sharp at
+// any pixel ratio. The plain sans-serifs after it are wider and cut that name.
 QFont MsSansSerif8() {
   QFont font;
   font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                    QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
+                    QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans"),
+                    QStringLiteral("Arial"), QStringLiteral("Helvetica"),
+                    QStringLiteral("DejaVu Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   return font;

@@ -23,6 +23,7 @@
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
 #include "platform/encoding.h"
+#include "platform/form_look.h"
 #include "platform/text.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/full_stop_cases.h"
@@ -234,6 +235,54 @@ class PlatformDialogsTest : public QObject {
     script.Answer();
     QCOMPARE(script.seen().size(), 1);
     QCOMPARE(script.unexpected(), 0);
+  }
+
+  // The dialogs are the form's: they draw their texts in the font of the window they are
+  // modal to, not in the system's (which is larger in the browser).
+  void dialogsDrawInTheFontOfTheirOwner_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("input box") << "input box";
+    QTest::newRow("message") << "message";
+    QTest::newRow("error report") << "error report";
+  }
+
+  void dialogsDrawInTheFontOfTheirOwner() {
+    QFETCH(QString, kind);
+    QWidget owner;
+    owner.setFont(MsSansSerif8());
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    const QFontInfo expected(owner.font());
+    QStringList differing;
+    DialogScript script;
+    script.Then([&](QWidget& dialog, SeenDialog& seen) {
+      for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        const bool drawsText = qobject_cast<QLabel*>(widget) != nullptr ||
+                               qobject_cast<QLineEdit*>(widget) != nullptr ||
+                               qobject_cast<QPushButton*>(widget) != nullptr;
+        const QFontInfo font(widget->font());
+        if (drawsText &&
+            (font.family() != expected.family() || font.pixelSize() != expected.pixelSize())) {
+          differing << QStringLiteral("%1 %2 %3px")
+                           .arg(QString::fromLatin1(widget->metaObject()->className()),
+                                font.family())
+                           .arg(font.pixelSize());
+        }
+      }
+      pocken::test_support::Press(Qt::Key_Escape)(dialog, seen);
+    });
+    if (kind == QLatin1String("input box")) {
+      InputBox(owner, QStringLiteral("LeP"), QStringLiteral("Bitte LeP-Zahl eingeben"),
+               QStringLiteral("0"), [](const QString&) {});
+    } else if (kind == QLatin1String("message")) {
+      ShowMessage(owner, QStringLiteral("Dieser Heiler hat keine Patienten"), {});
+    } else {
+      ShowException(owner, std::runtime_error("x"));
+    }
+    script.Answer();
+    QCOMPARE(script.seen().size(), 1);
+    QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QStringLiteral(", ")) +
+                                             QStringLiteral(" instead of ") + expected.family()));
   }
 
   void aFailingCommandEndsWhereItFailedAndIsReportedOnce() {

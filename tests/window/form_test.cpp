@@ -15,9 +15,12 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +55,12 @@ const QString kFirstTreatmentPrompt = QStringLiteral(
     "In der behandelten Patientengruppe befinden sich Patienten, die zum ERSTEN Mal behandelt "
     "werden. Bitte geben sie die TaP* einer Heilkunde Krankheiten-Probe erschwert um 10 ein.");
 const QString kNoPatients = QStringLiteral("Dieser Heiler hat keine Patienten");
+
+// The names of the condition bands, in the rows 1 to 7 of the condition grid.
+QStringList BandNames() {
+  return {"sterbend", "kritisch",     "labil", QStringLiteral("gefährdet"),
+          "schwach",  "angeschlagen", "stabil"};
+}
 
 // The ID of patient 137 changes only by a reset or a load; a test that sets it behind the
 // window's back sees it in the grid only after a redraw.
@@ -157,6 +166,44 @@ class FormTest : public QObject {
     return cells;
   }
 
+  // The margin that the style keeps on either side of a cell's text.
+  static int CellTextMargin(const QTableWidget& grid) {
+    return grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+  }
+
+  // A grid's cell as the grid paints it, inside its grid lines.
+  static QRect CellArea(const QTableWidget& grid, int col, int row) {
+    return grid.visualItemRect(grid.item(row - 1, col));
+  }
+
+  // The width that a fixed text of the form has in its control: a grid's cell or header
+  // section less the style's margins, a button's contents, or a caption's place up to its
+  // count. col and row address a grid's cell, row 0 its header.
+  static int RoomFor(QWidget* control, int col, int row) {
+    if (auto* grid = qobject_cast<QTableWidget*>(control)) {
+      if (row > 0) return CellArea(*grid, col, row).width() - 2 * CellTextMargin(*grid);
+      const QHeaderView* header = grid->horizontalHeader();
+      return header->sectionSize(col) -
+             2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    }
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+      QStyleOptionButton option;
+      option.initFrom(button);
+      option.text = button->text();
+      return button->style()
+          ->subElementRect(QStyle::SE_PushButtonContents, &option, button)
+          .width();
+    }
+    auto* caption = qobject_cast<QLabel*>(control);
+    return caption->buddy()->x() - caption->x();
+  }
+
+  static QString TextOf(QWidget* control, int col, int row) {
+    if (auto* grid = qobject_cast<QTableWidget*>(control)) return Cell(grid, col, row);
+    if (auto* button = qobject_cast<QPushButton*>(control)) return button->text();
+    return qobject_cast<QLabel*>(control)->text();
+  }
+
   // After a drawn state, changes the roster where only a redraw shows it.
   void MarkForRedraw() { roster().Kranke[137].ID = kMarkerId; }
   bool Redrawn() { return Cell(form().sgKranke, 0, 137) == QString::number(kMarkerId); }
@@ -201,8 +248,7 @@ class FormTest : public QObject {
     QCOMPARE(Cell(form().sgZustand, 1, 0), QStringLiteral("Nivesen"));
     QStringList bandNames;
     for (int row = 1; row <= 7; ++row) bandNames << Cell(form().sgZustand, 0, row);
-    QCOMPARE(bandNames, (QStringList{"sterbend", "kritisch", "labil", QStringLiteral("gefährdet"),
-                                     "schwach", "angeschlagen", "stabil"}));
+    QCOMPARE(bandNames, BandNames());
     QCOMPARE(Bands(), QStringList(7, QString()));
 
     QCOMPARE(form().sgKranke->rowCount(), 137);
@@ -339,6 +385,88 @@ class FormTest : public QObject {
     QCOMPARE(form().lbgeheiltzahl->size(), form().lbgeheiltzahl->sizeHint());
     QVERIFY(form().lbgeheiltzahl->width() < wide);
     QCOMPARE(form().lbgeheiltzahl->pos(), QPoint(96, 408));
+  }
+
+  // Every fixed text of the form fits its control in the form's font: none is cut.
+  void fixedTextsFitTheirControls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("col");  // a grid's cell (row 0: its header); else unused
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    const QStringList patientHeaders{"ID", "LeP", "Krankheitstag", "Behandelnder", "Anbehandelt?"};
+    for (int col = 0; col < 5; ++col) {
+      QTest::addRow("sgKranke header %d", col) << "sgKranke" << col << 0 << patientHeaders[col];
+    }
+    QTest::newRow("sgPat header 0") << "sgPat" << 0 << 0 << "Heiler";
+    QTest::newRow("sgPat header 1") << "sgPat" << 1 << 0 << "Patienten";
+    QTest::newRow("sgZustand header 0") << "sgZustand" << 0 << 0 << "Zustand";
+    QTest::newRow("sgZustand header 1") << "sgZustand" << 1 << 0 << "Nivesen";
+    for (int row = 1; row <= 7; ++row) {
+      QTest::addRow("sgZustand band %d", row) << "sgZustand" << 0 << row << BandNames()[row - 1];
+    }
+    const char* const buttons[][2] = {{"btZuweisen", "Heiler zuweisen"},
+                                      {"btBehandeln", "Behandeln"},
+                                      {"btEffect", "Sondereffekt"},
+                                      {"btNextTurn", "Nächster Tag"},
+                                      {"btReset", "Reset"},
+                                      {"btSave", "Speichern"},
+                                      {"btLoad", "Laden"},
+                                      {"btWunder", "Sonderheilung"}};
+    for (const auto& [name, caption] : buttons) {
+      QTest::newRow(name) << name << 0 << 0 << QString::fromUtf8(caption);
+    }
+    QTest::newRow("lbGeheilt") << "lbGeheilt" << 0 << 0 << "Geheilt:";
+    QTest::newRow("lbTot") << "lbTot" << 0 << 0 << "Tot:";
+    QTest::newRow("lbSchub") << "lbSchub" << 0 << 0 << "Letzter Tag:";
+  }
+
+  void fixedTextsFitTheirControls() {
+    QFETCH(QString, name);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    auto* control = form().findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    QVERIFY(control != nullptr);
+    QCOMPARE(TextOf(control, col, row), text);
+    auto* grid = qobject_cast<QTableWidget*>(control);
+    const QFont font =
+        grid != nullptr && row == 0 ? grid->horizontalHeader()->font() : control->font();
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    const int room = RoomFor(control, col, row);
+    QVERIFY2(width <= room, qPrintable(QStringLiteral("\"%1\" is %2 pixels wide in %3, room %4")
+                                           .arg(text)
+                                           .arg(width)
+                                           .arg(QFontInfo(font).family())
+                                           .arg(room)));
+  }
+
+  // What the user sees of a band's name: its last inked column lies inside the cell's right
+  // margin, not at the edge where the cell would cut it.
+  void bandNamesEndBeforeTheRightMarginOfTheirCells_data() {
+    QTest::addColumn<int>("row");
+    for (int row = 1; row <= 7; ++row) {
+      QTest::newRow(qPrintable(BandNames()[row - 1])) << row;
+    }
+  }
+
+  void bandNamesEndBeforeTheRightMarginOfTheirCells() {
+    QFETCH(int, row);
+    const QTableWidget& grid = *form().sgZustand;
+    const QRect area = CellArea(grid, 0, row);
+    const QImage cell = grid.viewport()->grab(area).toImage();
+    QCOMPARE(cell.size(), area.size());
+    const QRgb background = cell.pixel(0, 0);
+    int lastInked = -1;
+    for (int x = 0; x < cell.width(); ++x) {
+      for (int y = 0; y < cell.height(); ++y) {
+        const QRgb pixel = cell.pixel(x, y);
+        if (std::abs(qGray(pixel) - qGray(background)) > 48) lastInked = x;
+      }
+    }
+    QVERIFY2(lastInked >= 0, "the name is drawn");
+    QVERIFY2(
+        lastInked < area.width() - CellTextMargin(grid),
+        qPrintable(QStringLiteral("inked up to column %1 of %2").arg(lastInked).arg(area.width())));
   }
 
   void tabMovesThroughTheControlsInTheirOrder() {
