@@ -5,14 +5,15 @@
 
 namespace pocken::platform {
 
-// Where the system has no "MS Sans Serif" (Linux, the browser, a bare wine), Liberation Sans
-// Narrow: at 11 pixels "angeschlagen" takes 56 of the 57 pixels between a 64-pixel cell's
-// margins, its lines are those of Liberation Sans, and as an outline font it stays sharp at
-// any pixel ratio. The plain sans-serifs after it are wider and cut that name.
+// Where the system has no "MS Sans Serif" (Linux, the browser, a bare wine), PT Sans Narrow:
+// at 11 pixels "angeschlagen" takes 52 of the 57 pixels between a 64-pixel cell's margins,
+// and as an outline font it stays sharp at any pixel ratio. Its licence lets the browser's
+// build carry it (Liberation Sans Narrow, as narrow, is GPL 2 only). The plain sans-serifs
+// after it are wider and cut that name.
 QFont MsSansSerif8() {
   QFont font;
   font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans"),
+                    QStringLiteral("PT Sans Narrow"), QStringLiteral("Liberation Sans"),
                     QStringLiteral("Arial"), QStringLiteral("Helvetica"),
                     QStringLiteral("DejaVu Sans")});
   font.setStyleHint(QFont::SansSerif);

@@ -5,9 +5,9 @@
 set -euo pipefail
 
 declare -A needs
-# fonts-liberation: Liberation Sans Narrow, the form's font where the system lacks the
-# window's design font, narrow enough that every fixed text fits its control.
-needs[program]="cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation"
+# fonts-paratype: PT Sans Narrow, the form's font where the system lacks the window's design
+# font, narrow enough that every fixed text fits its control.
+needs[program]="cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-paratype"
 # dpkg-dev and file: dpkg-shlibdeps, which finds the Debian package's dependencies.
 needs[deb]="${needs[program]} dpkg-dev file"
 # locales: the C library's locale sources, from which a test builds the German locale it
@@ -31,9 +31,9 @@ needs[wasm-core]="cmake make emscripten node-acorn nodejs googletest"
 needs[qt-wasm]="cmake ninja-build perl dpkg-dev qt6-base-dev qt6-base-dev-tools emscripten
   node-acorn nodejs"
 # The browser tests also need npm, which comes with nodejs (NodeSource's) or as Debian's npm.
-needs[wasm]="${needs[qt-wasm]} fonts-liberation chromium python3"
+needs[wasm]="${needs[qt-wasm]} fonts-paratype chromium python3"
 needs[windows]="${needs[windows-core]} ${needs[qt-windows]} xvfb xauth nsis librsvg2-bin
-  imagemagick x11-utils unzip fonts-dejavu-core fonts-liberation"
+  imagemagick x11-utils unzip fonts-dejavu-core fonts-paratype"
 
 packages=()
 for preset in "$@"; do
