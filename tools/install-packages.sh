@@ -30,9 +30,8 @@ needs[wasm-core]="cmake make emscripten node-acorn nodejs googletest"
 # The browser's Qt and the program for it build inside a Debian 13 root (tools/debian-root.sh,
 # whose own list names what goes into that root); this machine needs only what makes it.
 needs[qt-wasm]="mmdebstrap debian-archive-keyring"
-# The browser tests also need npm, which comes with nodejs (NodeSource's) or as Debian's npm;
-# gzip and brotli measure the download.
-needs[wasm]="${needs[qt-wasm]} chromium python3 brotli"
+# The browser tests also need npm, which comes with nodejs (NodeSource's) or as Debian's npm.
+needs[wasm]="${needs[qt-wasm]} nodejs chromium python3"
 needs[windows]="${needs[windows-core]} ${needs[qt-windows]} xvfb xauth nsis librsvg2-bin
   imagemagick x11-utils unzip fonts-dejavu-core fonts-liberation2"
 

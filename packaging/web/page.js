@@ -1,4 +1,4 @@
-// The page around the program: loads it into the canvas, and moves Test.sav between the
+// The page around the program: loads it with Qt's loader, and moves Test.sav between the
 // browser's storage for this page and the user's disk. The program's working folder is
 // kept in that storage; it reads an uploaded file only when Laden is clicked.
 'use strict';
@@ -11,10 +11,6 @@ function element(id) {
 
 function tell(text) {
   element('storage-status').textContent = text;
-}
-
-function storeFolder(fs) {
-  return new Promise((resolve, reject) => fs.syncfs(false, error => (error ? reject(error) : resolve())));
 }
 
 function download(fs) {
@@ -32,12 +28,12 @@ function download(fs) {
   tell('');
 }
 
-async function upload(fs, input) {
+async function upload(module, input) {
   const file = input.files[0];
   if (!file) return;
   try {
-    fs.writeFile(saveFile, new Uint8Array(await file.arrayBuffer()));
-    await storeFolder(fs);
+    module.FS.writeFile(saveFile, new Uint8Array(await file.arrayBuffer()));
+    await module.pockenStoreFolder();
     tell(`Test.sav hochgeladen (${file.size} Bytes); „Laden“ liest sie.`);
   } catch (error) {
     tell(`Test.sav konnte nicht gespeichert werden: ${error.message || error}`);
@@ -46,17 +42,23 @@ async function upload(fs, input) {
   }
 }
 
+// The canvas of the program's form, which Qt keeps in a shadow tree below the page's element.
+function programCanvas() {
+  const shadow = document.getElementById('qt-shadow-container')?.shadowRoot;
+  return shadow?.querySelector('canvas.qt-window-content') ?? null;
+}
+
 function enableStorage(module) {
   const fs = module.FS;
   const input = element('upload');
   // Each control gives the keyboard back to the program when it is done: a click into the
   // program does not take it from a control of the page, whose Enter would act again.
-  const backToProgram = () => element('qtcanvas').focus();
+  const backToProgram = () => programCanvas()?.focus();
   element('download').onclick = () => {
     download(fs);
     backToProgram();
   };
-  input.onchange = () => upload(fs, input).finally(backToProgram);
+  input.onchange = () => upload(module, input).finally(backToProgram);
   element('download').disabled = false;
   input.disabled = false;
 }
@@ -65,28 +67,46 @@ function cannotRun(reason) {
   const loading = element('loading');
   loading.hidden = false;
   loading.textContent = `Dieser Browser kann den Tharnel-Pocken-Simulator nicht ausführen: ${reason}`;
-  element('qtcanvas').hidden = true;
+  element('screen').hidden = true;
 }
 
-window.addEventListener('load', () => {
-  const canvas = element('qtcanvas');
-  const qtLoader = QtLoader({
-    canvasElements: [canvas],
-    showLoader() {},
-    showError: cannotRun,
-    showExit() {
-      cannotRun(`das Programm wurde beendet (${qtLoader.exitText || qtLoader.exitCode}).`);
+// What the program needs of the browser, asked before the download.
+function missingFeature() {
+  if (typeof WebAssembly !== 'object') return 'Er hat kein WebAssembly.';
+  const probe = document.createElement('canvas');
+  if (!probe.getContext('webgl2') && !probe.getContext('webgl')) return 'Er hat kein WebGL.';
+  return null;
+}
+
+window.addEventListener('load', async () => {
+  const missing = missingFeature();
+  if (missing) {
+    cannotRun(missing);
+    return;
+  }
+  const screen = element('screen');
+  // emscripten makes this object the program's module: FS appears on it once loaded.
+  const config = {
+    // A save's file reached the browser's storage only if this stays silent.
+    onStorageError(reason) {
+      tell(`Test.sav konnte nicht im Speicher des Browsers abgelegt werden: ${reason}`);
     },
-    showCanvas() {
-      element('loading').hidden = true;
-      canvas.hidden = false;
-      const waitForModule = setInterval(() => {
-        const module = qtLoader.module();
-        if (!module) return;
-        clearInterval(waitForModule);
-        enableStorage(module);
-      }, 50);
+    qt: {
+      containerElements: [screen],
+      entryFunction: window.tharnel_pocken_simulator_entry,
+      onLoaded() {
+        element('loading').hidden = true;
+        screen.hidden = false;
+        enableStorage(config);
+      },
+      onExit(exit) {
+        cannotRun(`das Programm wurde beendet (${exit.text || exit.code}).`);
+      },
     },
-  });
-  qtLoader.loadEmscriptenModule('tharnel-pocken-simulator');
+  };
+  try {
+    await qtLoad(config);
+  } catch (error) {
+    cannotRun(error.message || String(error));
+  }
 });
