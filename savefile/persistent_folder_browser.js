@@ -35,8 +35,9 @@
     return (error && error.errno) || ioError;
   }
 
-  function textOf(error) {
-    return (error && error.message) || String(error);
+  // To the page, which says so beside its controls.
+  function tellPage(error) {
+    if (Module.onStorageError) Module.onStorageError((error && error.message) || String(error));
   }
 
   Module.preRun = [].concat(Module.preRun || []);
@@ -57,7 +58,7 @@
     if (typeof document === 'object') {
       document.addEventListener('visibilitychange', () => {
         if (document.visibilityState === 'visible' && !Module.pockenFolderError) {
-          sync(true).catch((error) => Module.onStorageError?.(textOf(error)));
+          sync(true).catch(tellPage);
         }
       });
     }
@@ -66,6 +67,6 @@
   // For the program after a save, and for the page after it put a file into the folder.
   Module.pockenStoreFolder = () => sync(false);
   Module.pockenStoreFolderLater = () => {
-    Module.pockenStoreFolder().catch((error) => Module.onStorageError?.(textOf(error)));
+    Module.pockenStoreFolder().catch(tellPage);
   };
 })();
