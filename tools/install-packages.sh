@@ -31,7 +31,9 @@ needs[wasm-core]="cmake make emscripten node-acorn nodejs googletest"
 # whose own list names what goes into that root); this machine needs only what makes it.
 needs[qt-wasm]="mmdebstrap debian-archive-keyring"
 # The browser tests also need npm, which comes with nodejs (NodeSource's) or as Debian's npm.
-needs[wasm]="${needs[qt-wasm]} nodejs chromium python3"
+# librsvg2-bin: rsvg-convert renders the page's icons. cmake: the tests write a second
+# version of the page's service worker.
+needs[wasm]="${needs[qt-wasm]} nodejs chromium python3 librsvg2-bin cmake"
 needs[windows]="${needs[windows-core]} ${needs[qt-windows]} xvfb xauth nsis librsvg2-bin
   imagemagick x11-utils unzip fonts-dejavu-core fonts-liberation2"
 

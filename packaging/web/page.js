@@ -1,6 +1,7 @@
 // The page around the program: loads it with Qt's loader, and moves Test.sav between the
 // browser's storage for this page and the user's disk. The program's working folder is
-// kept in that storage; it reads an uploaded file only when Laden is clicked.
+// kept in that storage; it reads an uploaded file only when Laden is clicked. Its service
+// worker keeps the page's files for visits without the network.
 'use strict';
 
 const saveFile = '/home/web_user/Test.sav';
@@ -78,6 +79,23 @@ function missingFeature() {
   return null;
 }
 
+// Registers the service worker that keeps the page's files. A new version of the page that
+// the browser finds waits until this page has loaded all of its own; then it takes over,
+// and the next visit opens the new version whole.
+async function keepPage(loaded) {
+  if (!('serviceWorker' in navigator)) return;
+  const registration = await navigator.serviceWorker.register('service-worker.js');
+  await loaded;
+  const takeOver = (worker) => {
+    if (!worker) return;
+    const ready = () => worker.state === 'installed' && worker.postMessage('take-over');
+    if (!ready()) worker.addEventListener('statechange', ready);
+  };
+  takeOver(registration.waiting);
+  takeOver(registration.installing);
+  registration.addEventListener('updatefound', () => takeOver(registration.installing));
+}
+
 window.addEventListener('load', async () => {
   const missing = missingFeature();
   if (missing) {
@@ -85,6 +103,10 @@ window.addEventListener('load', async () => {
     return;
   }
   const screen = element('screen');
+  let programLoaded;
+  keepPage(new Promise((resolve) => { programLoaded = resolve; })).catch((error) => {
+    console.log(`The page's service worker: ${error.message || error}`);
+  });
   // emscripten makes this object the program's module: FS appears on it once loaded.
   const config = {
     // A save's file reached the browser's storage only if this stays silent.
@@ -98,6 +120,7 @@ window.addEventListener('load', async () => {
         element('loading').hidden = true;
         screen.hidden = false;
         enableStorage(config);
+        programLoaded();
       },
       onExit(exit) {
         cannotRun(`das Programm wurde beendet (${exit.text || exit.code}).`);
