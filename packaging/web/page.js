@@ -1,7 +1,8 @@
 // The page around the program: loads it with Qt's loader, and moves Test.sav between the
 // browser's storage for this page and the user's disk. The program's working folder is
-// kept in that storage; it reads an uploaded file only when Laden is clicked. Its service
-// worker keeps the page's files for visits without the network.
+// kept in that storage; it reads an uploaded file only when Laden is clicked. The page asks
+// the browser to keep that storage, and says so when it does not; its service worker keeps
+// the page's files for visits without the network.
 'use strict';
 
 const saveFile = '/home/web_user/Test.sav';
@@ -79,6 +80,27 @@ function missingFeature() {
   return null;
 }
 
+// Asks the browser to keep the page's storage, which it may otherwise clear: under storage
+// pressure, after days without a visit (Safari), or when a private window closes. What the
+// browser answers afterwards is what counts: a private window may grant the request and
+// still drop everything at its end, and says so only there.
+async function keepStorage() {
+  const notice = element('storage-kept');
+  let kept = false;
+  try {
+    if (navigator.storage?.persist) {
+      await navigator.storage.persist();
+      kept = await navigator.storage.persisted();
+    }
+  } catch {
+    kept = false;
+  }
+  notice.textContent = kept ? '' : 'Speicher nicht dauerhaft: der Browser darf das Spiel hier ' +
+    'löschen. „Test.sav herunterladen“ sichert es.';
+  notice.hidden = kept;
+  notice.dataset.kept = kept ? 'ja' : 'nein';
+}
+
 // Registers the service worker that keeps the page's files. A new version of the page that
 // the browser finds waits until this page has loaded all of its own; then it takes over,
 // and the next visit opens the new version whole.
@@ -97,6 +119,7 @@ async function keepPage(loaded) {
 }
 
 window.addEventListener('load', async () => {
+  keepStorage();
   const missing = missingFeature();
   if (missing) {
     cannotRun(missing);
