@@ -11,9 +11,15 @@ if(NOT IS_DIRECTORY "${POCKEN_SITE}")
   message(FATAL_ERROR "service-worker.cmake: no folder POCKEN_SITE (${POCKEN_SITE})")
 endif()
 
+# A relative folder, as `cmake --install --prefix build-wasm/site` gives it, is one below
+# the current folder; file(GLOB) would find nothing in it.
+file(REAL_PATH "${POCKEN_SITE}" POCKEN_SITE BASE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
 file(GLOB names LIST_DIRECTORIES false RELATIVE "${POCKEN_SITE}" "${POCKEN_SITE}/*")
 list(REMOVE_ITEM names service-worker.js)
 list(SORT names)
+if(NOT "index.html" IN_LIST names)
+  message(FATAL_ERROR "service-worker.cmake: no page in ${POCKEN_SITE}")
+endif()
 set(entries "")
 set(listing "")
 foreach(name IN LISTS names)
