@@ -5,11 +5,11 @@
 // serve a second version of the page at the same address.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, resolve, sep } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, before, beforeEach, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { PNG } from 'pngjs';
@@ -118,8 +118,14 @@ async function runningVersion() {
   return page.evaluate(() => ({ title: document.title, marker: window.pockenBuild ?? null }));
 }
 
+// Each test starts with the network on, whatever the one before left.
+beforeEach(async () => {
+  if (page && server.down) await setOffline(false);
+});
+
 before(async () => {
   assert.ok(site, 'POCKEN_WEB_SITE names the folder of the installed page');
+  mkdirSync(shots, { recursive: true });
   server = await startServer(resolve(site));
   session = await launchBrowser();
   page = await session.browser.newPage();
