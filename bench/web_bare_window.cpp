@@ -7,14 +7,16 @@
 #include <QWidget>
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  QWidget window;
-  QPalette palette = window.palette();
+  // exec() hands over to the browser's event loop by throwing, which ends what main() holds
+  // on its stack: the window lives as long as the page, as the program's does.
+  auto* application = new QApplication(argc, argv);
+  auto* window = new QWidget;
+  QPalette palette = window->palette();
   palette.setColor(QPalette::Window, QColor(0xE3, 0xE3, 0xE3));
-  window.setPalette(palette);
-  window.setAutoFillBackground(true);
-  window.move(261, 209);
-  window.resize(1044, 540);
-  window.show();
-  return application.exec();
+  window->setPalette(palette);
+  window->setAutoFillBackground(true);
+  window->move(261, 209);
+  window->resize(1044, 540);
+  window->show();
+  return application->exec();
 }

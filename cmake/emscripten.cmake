@@ -1,8 +1,8 @@
-# Build for the browser (and for node) with Debian's emscripten; the Qt for WebAssembly
-# build chain-loads this file too.
+# The model, the save file and the text layer with their tests, for node, with this
+# machine's Debian emscripten (the program itself: emscripten-qt.cmake).
 # Commands report their errors as exceptions, which emscripten leaves uncatchable unless
-# told otherwise, in the compiled code and in its run time. Qt's link options switch the
-# catching off again; the standard libraries' place at the end of the link line wins.
+# told otherwise, in the compiled code and in its run time. This emscripten's system
+# libraries come built for its JavaScript-based exceptions, which these builds use.
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1")
 set(CMAKE_CXX_STANDARD_LIBRARIES_INIT "-sDISABLE_EXCEPTION_CATCHING=0")

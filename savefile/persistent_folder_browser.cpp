@@ -9,7 +9,9 @@
 
 // The files that emscripten's IDBFS holds in memory are written to the browser's IndexedDB,
 // and read back from it, only by a sync; each sync writes every changed file whole in one
-// transaction, so the storage holds a save's old file or its new one, never a part.
+// transaction, so the storage holds a save's old file or its new one, never a part. The
+// syncs themselves are persistent_folder_browser.js's: the folder is read before main()
+// starts, and a save's sync ends after the save has returned, without the program waiting.
 
 namespace pocken::persistent_folder {
 namespace {
@@ -20,47 +22,39 @@ constexpr const char* kFolder = "/home/web_user";
 bool opened = false;
 int openError = 0;
 
-// 0, or the errno of the failure; the program waits for the browser meanwhile (asyncify).
 // clang-format off
-EM_ASYNC_JS(int, MountFolder, (const char* folder), {
-  const path = UTF8ToString(folder);
-  try {
-    FS.mkdirTree(path);
-    FS.mount(IDBFS, {}, path);
-  } catch (error) {
-    return error.errno || ERRNO_CODES.EIO;
-  }
-  return new Promise(resolve => FS.syncfs(true, error => resolve(error ? error.errno || ERRNO_CODES.EIO : 0)));
+// 0, or the errno of the failure to mount the folder or to read it from the storage.
+EM_JS(int, FolderError, (), {
+  return Module.pockenFolderError || 0;
 });
 
-// populate: from the storage into memory; else from memory into the storage.
-EM_ASYNC_JS(int, SyncFolder, (int populate), {
-  return new Promise(resolve => FS.syncfs(populate !== 0, error => resolve(error ? error.errno || ERRNO_CODES.EIO : 0)));
+// Starts storing the folder; a failure reaches the page (Module.onStorageError).
+EM_JS(void, StoreFolderLater, (), {
+  Module.pockenStoreFolderLater();
 });
 // clang-format on
 
-void Sync(bool populate, FileStep step) {
+void FailIfUnopened(FileStep step) {
   if (openError != 0) FailFile(step, std::generic_category().message(openError));
-  if (!opened) return;
-  if (const int error = SyncFolder(populate ? 1 : 0)) {
-    FailFile(step, std::generic_category().message(error));
-  }
 }
 
 }  // namespace
 
 void Open() {
-  openError = MountFolder(kFolder);
+  openError = FolderError();
   if (openError == 0 && ::chdir(kFolder) != 0) openError = errno;
   opened = openError == 0;
 }
 
 void Store() {
-  Sync(false, FileStep::kWrite);
+  FailIfUnopened(FileStep::kWrite);
+  if (opened) StoreFolderLater();
 }
 
 void Refresh() {
-  Sync(true, FileStep::kOpen);
+  // What reached the storage from elsewhere is in memory already: the page's upload writes
+  // there too, and another tab's save is read when this page is shown again.
+  FailIfUnopened(FileStep::kOpen);
 }
 
 }  // namespace pocken::persistent_folder

@@ -8,11 +8,13 @@ exec 3>&1 1>&2
 work="$1"
 debian_version="$2"
 
-# apt-get source needs a deb-src entry for the Debian archive.
+# apt-get source needs a deb-src entry for the Debian archive, and its package lists.
 if ! apt-get source --print-uris "qt6-base=$debian_version" >/dev/null 2>&1; then
   sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+  if grep -rqsE '^deb-src |^Types:.*deb-src' /etc/apt/sources.list /etc/apt/sources.list.d; then
+    :  # there is one, only the package lists are missing
+  elif [ -f /etc/apt/sources.list.d/debian.sources ]; then
     sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
       "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
   else

@@ -28,10 +28,13 @@ needs[qt-windows]="cmake ninja-build perl dpkg-dev qt6-base-dev qt6-base-dev-too
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix"
 # emscripten's JavaScript tools need node-acorn, which Debian's package only recommends.
 needs[wasm-core]="cmake make emscripten node-acorn nodejs googletest"
-needs[qt-wasm]="cmake ninja-build perl dpkg-dev qt6-base-dev qt6-base-dev-tools emscripten
-  node-acorn nodejs"
+# The browser's Qt and the program for it build inside a Debian 13 root (tools/debian-root.sh,
+# whose own list names what goes into that root); this machine needs only what makes it.
+needs[qt-wasm]="mmdebstrap debian-archive-keyring"
 # The browser tests also need npm, which comes with nodejs (NodeSource's) or as Debian's npm.
-needs[wasm]="${needs[qt-wasm]} fonts-paratype chromium python3"
+# librsvg2-bin: rsvg-convert renders the page's icons. cmake: the tests write a second
+# version of the page's service worker.
+needs[wasm]="${needs[qt-wasm]} nodejs chromium python3 librsvg2-bin cmake"
 needs[windows]="${needs[windows-core]} ${needs[qt-windows]} xvfb xauth nsis librsvg2-bin
   imagemagick x11-utils unzip fonts-dejavu-core fonts-paratype"
 

@@ -1,6 +1,8 @@
-// The page around the program: loads it into the canvas, and moves Test.sav between the
+// The page around the program: loads it with Qt's loader, and moves Test.sav between the
 // browser's storage for this page and the user's disk. The program's working folder is
-// kept in that storage; it reads an uploaded file only when Laden is clicked.
+// kept in that storage; it reads an uploaded file only when Laden is clicked. The page asks
+// the browser to keep that storage, and says so when it does not; its service worker keeps
+// the page's files for visits without the network.
 'use strict';
 
 const saveFile = '/home/web_user/Test.sav';
@@ -11,10 +13,6 @@ function element(id) {
 
 function tell(text) {
   element('storage-status').textContent = text;
-}
-
-function storeFolder(fs) {
-  return new Promise((resolve, reject) => fs.syncfs(false, error => (error ? reject(error) : resolve())));
 }
 
 function download(fs) {
@@ -32,12 +30,12 @@ function download(fs) {
   tell('');
 }
 
-async function upload(fs, input) {
+async function upload(module, input) {
   const file = input.files[0];
   if (!file) return;
   try {
-    fs.writeFile(saveFile, new Uint8Array(await file.arrayBuffer()));
-    await storeFolder(fs);
+    module.FS.writeFile(saveFile, new Uint8Array(await file.arrayBuffer()));
+    await module.pockenStoreFolder();
     tell(`Test.sav hochgeladen (${file.size} Bytes); „Laden“ liest sie.`);
   } catch (error) {
     tell(`Test.sav konnte nicht gespeichert werden: ${error.message || error}`);
@@ -46,17 +44,23 @@ async function upload(fs, input) {
   }
 }
 
+// The canvas of the program's form, which Qt keeps in a shadow tree below the page's element.
+function programCanvas() {
+  const shadow = document.getElementById('qt-shadow-container')?.shadowRoot;
+  return shadow?.querySelector('canvas.qt-window-content') ?? null;
+}
+
 function enableStorage(module) {
   const fs = module.FS;
   const input = element('upload');
   // Each control gives the keyboard back to the program when it is done: a click into the
   // program does not take it from a control of the page, whose Enter would act again.
-  const backToProgram = () => element('qtcanvas').focus();
+  const backToProgram = () => programCanvas()?.focus();
   element('download').onclick = () => {
     download(fs);
     backToProgram();
   };
-  input.onchange = () => upload(fs, input).finally(backToProgram);
+  input.onchange = () => upload(module, input).finally(backToProgram);
   element('download').disabled = false;
   input.disabled = false;
 }
@@ -65,28 +69,90 @@ function cannotRun(reason) {
   const loading = element('loading');
   loading.hidden = false;
   loading.textContent = `Dieser Browser kann den Tharnel-Pocken-Simulator nicht ausführen: ${reason}`;
-  element('qtcanvas').hidden = true;
+  element('screen').hidden = true;
 }
 
-window.addEventListener('load', () => {
-  const canvas = element('qtcanvas');
-  const qtLoader = QtLoader({
-    canvasElements: [canvas],
-    showLoader() {},
-    showError: cannotRun,
-    showExit() {
-      cannotRun(`das Programm wurde beendet (${qtLoader.exitText || qtLoader.exitCode}).`);
-    },
-    showCanvas() {
-      element('loading').hidden = true;
-      canvas.hidden = false;
-      const waitForModule = setInterval(() => {
-        const module = qtLoader.module();
-        if (!module) return;
-        clearInterval(waitForModule);
-        enableStorage(module);
-      }, 50);
-    },
+// What the program needs of the browser, asked before the download.
+function missingFeature() {
+  if (typeof WebAssembly !== 'object') return 'Er hat kein WebAssembly.';
+  const probe = document.createElement('canvas');
+  if (!probe.getContext('webgl2') && !probe.getContext('webgl')) return 'Er hat kein WebGL.';
+  return null;
+}
+
+// Asks the browser to keep the page's storage, which it may otherwise clear: under storage
+// pressure, after days without a visit (Safari), or when a private window closes. What the
+// browser answers afterwards is what counts: a private window may grant the request and
+// still drop everything at its end, and says so only there.
+async function keepStorage() {
+  const notice = element('storage-kept');
+  let kept = false;
+  try {
+    if (navigator.storage?.persist) {
+      await navigator.storage.persist();
+      kept = await navigator.storage.persisted();
+    }
+  } catch {
+    kept = false;
+  }
+  notice.textContent = kept ? '' : 'Speicher nicht dauerhaft: der Browser darf das Spiel hier ' +
+    'löschen. „Test.sav herunterladen“ sichert es.';
+  notice.hidden = kept;
+  notice.dataset.kept = kept ? 'ja' : 'nein';
+}
+
+// Registers the service worker that keeps the page's files. A new version of the page that
+// the browser finds waits until this page has loaded all of its own; then it takes over,
+// and the next visit opens the new version whole.
+async function keepPage(loaded) {
+  if (!('serviceWorker' in navigator)) return;
+  const registration = await navigator.serviceWorker.register('service-worker.js');
+  await loaded;
+  const takeOver = (worker) => {
+    if (!worker) return;
+    const ready = () => worker.state === 'installed' && worker.postMessage('take-over');
+    if (!ready()) worker.addEventListener('statechange', ready);
+  };
+  takeOver(registration.waiting);
+  takeOver(registration.installing);
+  registration.addEventListener('updatefound', () => takeOver(registration.installing));
+}
+
+window.addEventListener('load', async () => {
+  keepStorage();
+  const missing = missingFeature();
+  if (missing) {
+    cannotRun(missing);
+    return;
+  }
+  const screen = element('screen');
+  let programLoaded;
+  keepPage(new Promise((resolve) => { programLoaded = resolve; })).catch((error) => {
+    console.log(`The page's service worker: ${error.message || error}`);
   });
-  qtLoader.loadEmscriptenModule('tharnel-pocken-simulator');
+  // emscripten makes this object the program's module: FS appears on it once loaded.
+  const config = {
+    // A save's file reached the browser's storage only if this stays silent.
+    onStorageError(reason) {
+      tell(`Test.sav konnte nicht im Speicher des Browsers abgelegt werden: ${reason}`);
+    },
+    qt: {
+      containerElements: [screen],
+      entryFunction: window.tharnel_pocken_simulator_entry,
+      onLoaded() {
+        element('loading').hidden = true;
+        screen.hidden = false;
+        enableStorage(config);
+        programLoaded();
+      },
+      onExit(exit) {
+        cannotRun(`das Programm wurde beendet (${exit.text || exit.code}).`);
+      },
+    },
+  };
+  try {
+    await qtLoad(config);
+  } catch (error) {
+    cannotRun(error.message || String(error));
+  }
 });

@@ -59,9 +59,11 @@ export function formArea(png, canvas) {
   return right < 0 ? null : { x: left, y: top, width: right - left + 1, height: bottom - top + 1 };
 }
 
+// The element Qt draws the program into: #screen, on the program's page as on Qt's own page
+// around the bare window.
 async function canvasArea(page) {
-  return page.$eval('#qtcanvas', (canvas) => {
-    const { x, y, width, height } = canvas.getBoundingClientRect();
+  return page.$eval('#screen', (screen) => {
+    const { x, y, width, height } = screen.getBoundingClientRect();
     return { x: Math.ceil(x), y: Math.ceil(y), width: Math.floor(width), height: Math.floor(height) };
   }).catch(() => null);
 }

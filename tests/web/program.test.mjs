@@ -93,8 +93,8 @@ async function waitForDialog(formAlone, earlier, shot) {
   }
 }
 
-// Waits until no dialog is in front of the form any more and the command has ended: in the
-// browser the command goes on a moment after its dialog closed.
+// Waits until no dialog is in front of the form any more. The command's last step has run
+// by then: it runs as the dialog closes, before the browser's event loop has its turn.
 async function waitForNoDialog(formAlone) {
   const end = Date.now() + 30000;
   for (;;) {
@@ -102,7 +102,6 @@ async function waitForNoDialog(formAlone) {
     const pixels = await settled(page, form, whole());
     if (background(formAlone) - background(pixels) < 10000) break;
   }
-  await sleep(1000);
 }
 
 // Answers the dialog that the last click opened: types text and Enter.
@@ -247,4 +246,23 @@ test('a damaged upload gives the reader\'s error and leaves the roster as it was
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
+});
+
+test('a click right after a dialog\'s OK acts on what the command left', async () => {
+  // The roster is the one after Nächster Tag; patients 1 and 2 have been treated before, so
+  // Behandeln asks "Weiterbehandlung" alone. Speichern is clicked at once after Enter: the
+  // browser hands both on in that order, and the save must hold the treatment.
+  const shown = await settled(page, form, whole());
+  await press('treat');
+  await waitForDialog(shown, [], '11-follow-up-then-save');
+  await page.keyboard.type('2');
+  await page.keyboard.press('Enter');
+  await press('save');
+  const saved = await waitForStoredChange(page, saveFile, files.nextDay);
+  await waitForNoDialog(shown);
+  const before = decodeSave(files.nextDay).patients;
+  const now = decodeSave(saved).patients;
+  assert.deepEqual(now[0], { ...before[0], lep: Math.min(32, before[0].lep + 2) });
+  assert.deepEqual(now[1], { ...before[1], lep: Math.min(32, before[1].lep + 2) });
+  assert.deepEqual(now.slice(2), before.slice(2));
 });
