@@ -43,7 +43,7 @@ class StringGridTest : public QObject {
 
  private:
   std::unique_ptr<QWidget> window_;
-  QPointingDevice* touchScreen_ = QTest::createTouchDevice();
+  const std::unique_ptr<QPointingDevice> touchScreen_{QTest::createTouchDevice()};
 
   // A grid in a shown and active window of its own.
   QTableWidget* ShowGrid(const QRect& geometry, const StringGridSettings& settings) {
@@ -367,8 +367,8 @@ class StringGridTest : public QObject {
     QVERIFY(grid != nullptr);
     ClickCell(grid, 2, 0);
     const QPoint cell = CellCentre(grid, 5, 1);
-    QTest::touchEvent(grid->viewport(), touchScreen_).press(0, cell);
-    QTest::touchEvent(grid->viewport(), touchScreen_).release(0, cell);
+    QTest::touchEvent(grid->viewport(), touchScreen_.get()).press(0, cell);
+    QTest::touchEvent(grid->viewport(), touchScreen_.get()).release(0, cell);
     QTRY_COMPARE(CurrentRow(*grid), 5);
     QCOMPARE(grid->currentColumn(), 1);
   }
@@ -379,13 +379,13 @@ class StringGridTest : public QObject {
     ClickCell(grid, 2, 0);
     QCOMPARE(grid->verticalScrollBar()->value(), 0);
     QPoint finger = CellCentre(grid, 8, 2);
-    QTest::touchEvent(grid->viewport(), touchScreen_).press(0, finger);
+    QTest::touchEvent(grid->viewport(), touchScreen_.get()).press(0, finger);
     for (int step = 0; step < 10; ++step) {
       finger.ry() -= 15;
       QTest::qWait(10);
-      QTest::touchEvent(grid->viewport(), touchScreen_).move(0, finger);
+      QTest::touchEvent(grid->viewport(), touchScreen_.get()).move(0, finger);
     }
-    QTest::touchEvent(grid->viewport(), touchScreen_).release(0, finger);
+    QTest::touchEvent(grid->viewport(), touchScreen_.get()).release(0, finger);
     QTRY_VERIFY(grid->verticalScrollBar()->value() > 0);
     QCOMPARE(CurrentRow(*grid), 2);
     QCOMPARE(grid->currentColumn(), 0);
