@@ -201,7 +201,10 @@ void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
 
 void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  if (ByFinger(*event)) return mousePressEvent(event);  // a second tap
+  if (ByFinger(*event)) {
+    mousePressEvent(event);  // a second tap
+    return;
+  }
   QTableWidget::mouseDoubleClickEvent(event);
 }
 

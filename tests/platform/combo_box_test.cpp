@@ -41,19 +41,21 @@ class ComboBoxTest : public QObject {
   // Notches of the wheel over the box's text.
   void Wheel(int notches) { pocken::test_support::TurnWheel(box_->lineEdit(), notches); }
 
-  // Gives the box a text as a user does; "pick:N" takes entry N from the list, anything else
-  // is typed (and completed).
+  // Gives the box a text as a user does, by the steps of how in order: "pick:N" takes entry
+  // N from the list, "start" leaves the box as it is, anything else is typed (and completed).
   void Enter(const QString& how) {
-    if (how.startsWith(QLatin1String("pick:"))) {
-      FocusBox();
-      box_->showPopup();
-      QTRY_VERIFY(box_->view()->isVisible());
-      const QModelIndex entry = box_->model()->index(how.mid(5).toInt(), 0);
-      QTest::mouseClick(box_->view()->viewport(), Qt::LeftButton, {},
-                        box_->view()->visualRect(entry).center());
-      QTRY_VERIFY(!box_->view()->isVisible());
-    } else if (how != QLatin1String("start")) {
-      Type(how);
+    for (const QString& step : how.split(QLatin1Char(' '))) {
+      if (step.startsWith(QLatin1String("pick:"))) {
+        FocusBox();
+        box_->showPopup();
+        QTRY_VERIFY(box_->view()->isVisible());
+        const QModelIndex entry = box_->model()->index(step.mid(5).toInt(), 0);
+        QTest::mouseClick(box_->view()->viewport(), Qt::LeftButton, {},
+                          box_->view()->visualRect(entry).center());
+        QTRY_VERIFY(!box_->view()->isVisible());
+      } else if (step != QLatin1String("start")) {
+        Type(step);
+      }
     }
   }
 
@@ -232,7 +234,7 @@ class ComboBoxTest : public QObject {
     QTest::newRow("Up from the blank entry stays") << "pick:0"
                                                    << "up"
                                                    << "";
-    QTest::newRow("Down after a pick and typing") << "pick:3"
+    QTest::newRow("Down after a pick and typing") << "pick:3 Xy"
                                                   << "down"
                                                   << "";
     QTest::newRow("the wheel down from a typed entry") << "Elvane"
@@ -248,7 +250,6 @@ class ComboBoxTest : public QObject {
     QFETCH(QString, step);
     QFETCH(QString, text);
     Enter(how);
-    if (how.startsWith(QLatin1String("pick:3"))) Type(QStringLiteral("Xy"));
     FocusBox();
     if (step == QLatin1String("down")) QTest::keyClick(box_, Qt::Key_Down);
     if (step == QLatin1String("up")) QTest::keyClick(box_, Qt::Key_Up);

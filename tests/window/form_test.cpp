@@ -690,27 +690,25 @@ class FormTest : public QObject {
 
   // ---- input the user did not mean as a command's input ---------------------------
 
-  // Row 2 is current when the gesture comes; "Heiler zuweisen" then says which patient a
-  // command acts on, and what the box holds.
+  // Row 2 is current when the gesture comes, "Tamberic" in the box; "Heiler zuweisen" then
+  // says which patient a command acts on, and that the box still holds the name.
   void whatACommandActsOnAfterAGesture_data() {
     QTest::addColumn<QString>("gesture");
     QTest::addColumn<int>("patient");
-    QTest::addColumn<QString>("healer");
-    QTest::newRow("Shift+left-click marks from row 2") << "shift-click 6 0" << 2 << "Tamberic";
-    QTest::newRow("a left click moves to row 6") << "click 6 0" << 6 << "Tamberic";
-    QTest::newRow("Shift+right-click") << "shift-right-click 6 0" << 2 << "Tamberic";
-    QTest::newRow("Shift+middle-click") << "shift-middle-click 6 0" << 2 << "Tamberic";
-    QTest::newRow("right-click") << "right-click 6 0" << 2 << "Tamberic";
-    QTest::newRow("middle-click") << "middle-click 6 0" << 2 << "Tamberic";
-    QTest::newRow("Ctrl+right-click") << "ctrl-right-click 6 0" << 2 << "Tamberic";
-    QTest::newRow("a wheel notch down over the box") << "wheel -1" << 2 << "Tamberic";
-    QTest::newRow("a wheel notch up over the box") << "wheel 1" << 2 << "Tamberic";
+    QTest::newRow("Shift+left-click marks from row 2") << "shift-click 6 0" << 2;
+    QTest::newRow("a left click moves to row 6") << "click 6 0" << 6;
+    QTest::newRow("Shift+right-click") << "shift-right-click 6 0" << 2;
+    QTest::newRow("Shift+middle-click") << "shift-middle-click 6 0" << 2;
+    QTest::newRow("right-click") << "right-click 6 0" << 2;
+    QTest::newRow("middle-click") << "middle-click 6 0" << 2;
+    QTest::newRow("Ctrl+right-click") << "ctrl-right-click 6 0" << 2;
+    QTest::newRow("a wheel notch down over the box") << "wheel -1" << 2;
+    QTest::newRow("a wheel notch up over the box") << "wheel 1" << 2;
   }
 
   void whatACommandActsOnAfterAGesture() {
     QFETCH(QString, gesture);
     QFETCH(int, patient);
-    QFETCH(QString, healer);
     ResetByClick();
     TypeHealer(QStringLiteral("Tamberic"));
     ClickCell(form().sgKranke, 2, 0);
@@ -724,7 +722,7 @@ class FormTest : public QObject {
     Click(form().btZuweisen);
     for (int n = 1; n <= 7; ++n) {
       QCOMPARE(roster().Kranke[n].Behandelnder,
-               n == patient ? healer.toStdString() : std::string());
+               n == patient ? std::string("Tamberic") : std::string());
     }
   }
 
