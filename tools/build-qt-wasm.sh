@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Qt 6 for WebAssembly (static, release, single-threaded, with native WebAssembly
-# exceptions and only what the program uses: tools/qt-wasm-options.txt) from Debian 13's own
+# exceptions and only what the program uses: tools/qt-options/) from Debian 13's own
 # qt6-base sources with Debian 13's emscripten and moc, rcc and uic, inside the Debian 13 root
 # of tools/debian-root.sh, and installs it into a cache folder outside the checkout. Prints
 # that folder, and only that, on its standard output; the build's progress goes to standard
@@ -26,12 +26,8 @@ version="${debian_version%%+*}"
 multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 emscripten_version="$(dpkg-query -W -f='${Version}' emscripten)"
 
-configure_options=()
-while read -r line; do
-  line="${line%%#*}"
-  read -r -a words <<<"$line"
-  configure_options+=("${words[@]}")
-done <tools/qt-wasm-options.txt
+options="$(tools/qt-options.sh wasm)"
+mapfile -t configure_options <<<"$options"
 options_id="$(printf '%s\n' qt6-base-"$debian_version" emscripten-"$emscripten_version" \
   "${configure_options[@]}" | sha256sum | cut -c1-12)"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/tharnel-pocken-simulator"

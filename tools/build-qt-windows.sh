@@ -4,10 +4,13 @@
 # installs it into a cache folder outside the checkout. Prints that folder, and only that,
 # on its standard output; the build's progress goes to standard error. A folder that holds
 # a finished build is reused as it is; delete it to build afresh.
+#   tools/build-qt-windows.sh            the Qt
+#   tools/build-qt-windows.sh --dry-run  configures it and prints what ninja would build
 set -euo pipefail
 exec 3>&1 1>&2
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
+mode="${1:-build}"
 "$root/tools/install-packages.sh" qt-windows
 
 # The Windows Qt must be the very version of the host tools it is built with.
@@ -15,30 +18,13 @@ debian_version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
 version="${debian_version%%+*}"
 multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 
-configure_options=(
-  -static -release -platform linux-g++ -xplatform win32-g++
-  -qt-host-path /usr -device-option CROSS_COMPILE=x86_64-w64-mingw32-
-  -nomake examples -nomake tests
-  # Vulkan would pick up the host's headers, which qt6-base-dev pulls in.
-  -no-opengl -no-feature-vulkan -no-dbus -no-icu
-  -qt-zlib -qt-pcre -qt-libpng -qt-harfbuzz -qt-freetype
-  -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
-  -no-feature-xml
-  # What the program never uses: the Direct2D platform plugin (the windows plugin's sources
-  # built a second time), the GIF, ICO and JPEG image plugins (the icon is a Windows
-  # resource), and Markdown in rich text. Qt 6.4 builds its DirectWrite font database only
-  # with Direct2D, but the windows plugin refers to it whenever DirectWrite 3 is there: it
-  # goes too (the program draws its text with GDI, Qt's default).
-  -no-feature-direct2d -no-feature-directwrite3 -no-gif -no-ico -no-libjpeg
-  -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
-  # Debian's sources leave out the tablet header that the windows plugin includes otherwise.
-  -no-feature-tabletevent
-)
+options="$("$root/tools/qt-options.sh" windows)"
+mapfile -t configure_options <<<"$options"
 options_id="$(printf '%s\n' "${configure_options[@]}" | sha256sum | cut -c1-12)"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/tharnel-pocken-simulator"
 prefix="$cache/qt-$version-mingw-w64-static-$options_id"
 
-if [ -f "$prefix/.complete" ]; then
+if [ "$mode" = build ] && [ -f "$prefix/.complete" ]; then
   echo "$prefix" >&3
   exit 0
 fi
@@ -60,6 +46,10 @@ cd "$work/build"
 "$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" -- \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" -G Ninja
+if [ "$mode" = --dry-run ]; then
+  ninja -n | tail -1 >&3
+  exit 0
+fi
 cmake --build . --parallel 2
 cmake --install .
 
