@@ -11,6 +11,7 @@
 #include <QByteArray>
 
 #include "platform/bundled_fonts.h"
+#include "platform/keyboard_focus.h"
 
 namespace pocken::platform {
 namespace {
@@ -111,6 +112,7 @@ std::unique_ptr<QApplication> CreateApplication(int argc, char** argv) {
   qInstallMessageHandler(previousHandler);
   AddBundledFonts();
   KeepSystemMessagesEnglish();
+  FollowKeyboardFocus();
   return application;
 }
 

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "platform/application.h"
+#include "platform/show_window.h"
 #include "savefile/save_file.h"
 
 namespace pocken {
@@ -22,7 +23,7 @@ std::unique_ptr<Program> StartProgram(int argc, char** argv) {
   program->application = StartApplication(argc, argv);
   if (!program->application) return nullptr;
   program->Form1 = std::make_unique<TForm1>(program->roster, program->random);
-  program->Form1->show();
+  platform::ShowMainWindow(*program->Form1);
   return program;
 }
 

@@ -65,6 +65,14 @@ function enableStorage(module) {
   input.disabled = false;
 }
 
+// The form's width: a screen narrower than it shows the page scaled down as a whole.
+const formWidth = 1044;
+
+function fitViewport() {
+  const viewport = document.querySelector('meta[name="viewport"]');
+  if (screen.width < formWidth) viewport.content = `width=${formWidth}, user-scalable=no`;
+}
+
 function cannotRun(reason) {
   const loading = element('loading');
   loading.hidden = false;
@@ -119,6 +127,7 @@ async function keepPage(loaded) {
 }
 
 window.addEventListener('load', async () => {
+  fitViewport();
   keepStorage();
   const missing = missingFeature();
   if (missing) {

@@ -9,7 +9,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { PNG } from 'pngjs';
 import puppeteer from 'puppeteer-core';
 
-// Room for the form at its place (261, 209) with its size (1044 x 540), below the page's bar.
+// A desktop browser's window, with room for the form (1044 x 540) below the page's bar.
 export const viewport = { width: 1400, height: 860 };
 
 // The form's background, the colour Windows gives cl3DLight.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the browser tests against the page in the given folder: serves the folder on
-# 127.0.0.1 and drives the program in headless Chromium; the offline tests serve it with a
-# server of their own. Screenshots go to the second argument's folder, if given.
+# 127.0.0.1 and drives the program in headless Chromium, with a mouse and a keyboard, then
+# as tablets with touch and an on-screen keyboard; the offline tests serve it with a server
+# of their own. Screenshots go to the second argument's folder, if given.
 set -euo pipefail
 site="$(cd "$1" && pwd)"
 shots="${2:-}"
@@ -13,4 +14,5 @@ source ./server.bash
 serve_folder "$site"
 
 POCKEN_WEB_URL="http://127.0.0.1:$port/index.html" POCKEN_WEB_SITE="$site" \
-  POCKEN_WEB_SHOTS="$shots" node --test --test-concurrency=1 program.test.mjs offline.test.mjs
+  POCKEN_WEB_SHOTS="$shots" node --test --test-concurrency=1 program.test.mjs tablet.test.mjs \
+  offline.test.mjs

@@ -1,0 +1,110 @@
+#include <emscripten/val.h>
+
+#include <string>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QInputMethodQueryEvent>
+#include <QObject>
+#include <QPlatformSurfaceEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/keyboard_focus.h"
+
+namespace pocken::platform {
+namespace {
+
+using emscripten::val;
+
+// Qt for WebAssembly takes text through a hidden text input of its own, which it focuses
+// whenever any widget takes the focus, a button or a grid as well as a text field: on a
+// tablet its keyboard would rise at every tap. Its canvases are editable (for the clipboard),
+// which may raise it too. Here the browser's focus follows the kind of widget instead.
+
+bool TakesText(QObject* object) {
+  if (object == nullptr) return false;
+  QInputMethodQueryEvent query(Qt::ImEnabled);
+  QCoreApplication::sendEvent(object, &query);
+  return query.value(Qt::ImEnabled).toBool();
+}
+
+// The text input that Qt appends to the page's body, marked with its input context.
+val QtTextInput() {
+  const val inputs =
+      val::global("document").call<val>("querySelectorAll", std::string("body > input"));
+  const int count = inputs["length"].as<int>();
+  for (int k = 0; k < count; ++k) {
+    const val input = inputs.call<val>("item", k);
+    if (input.call<bool>("hasOwnProperty", std::string("data-qinputcontext"))) return input;
+  }
+  return val::null();
+}
+
+// The canvas that Qt draws a window into, in the shadow tree below the page's element.
+val CanvasOf(const QWindow& window) {
+  const val container =
+      val::global("document").call<val>("getElementById", std::string("qt-shadow-container"));
+  if (container.isNull() || container["shadowRoot"].isNull()) return val::null();
+  const std::string selector =
+      "#qt-window-" + std::to_string(window.winId()) + " canvas.qt-window-content";
+  return container["shadowRoot"].call<val>("querySelector", selector);
+}
+
+// A canvas that is not editable raises no keyboard, and stays focusable for a hardware
+// keyboard's keys.
+void MakeNotEditable(val canvas) {
+  if (canvas.isNull()) return;
+  canvas.set("contentEditable", std::string("false"));
+  canvas.set("tabIndex", -1);
+}
+
+void PlaceFocus() {
+  const val input = QtTextInput();
+  if (TakesText(QGuiApplication::focusObject())) {
+    if (!input.isNull()) input.call<void>("focus");
+    return;
+  }
+  const val document = val::global("document");
+  if (!input.isNull() && document["activeElement"].strictlyEquals(input)) {
+    input.call<void>("blur");
+  }
+  if (QWindow* window = QGuiApplication::focusWindow()) {
+    const val canvas = CanvasOf(*window);
+    if (!canvas.isNull()) {
+      val options = val::object();
+      options.set("preventScroll", true);
+      canvas.call<void>("focus", options);
+    }
+  }
+}
+
+// After Qt has moved the browser's focus for the change: it does so in the same turn.
+void PlaceFocusSoon() { QTimer::singleShot(0, qApp, &PlaceFocus); }
+
+class CanvasWatch final : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceCreated) {
+      if (auto* window = qobject_cast<QWindow*>(object)) {
+        QTimer::singleShot(0, window, [window] { MakeNotEditable(CanvasOf(*window)); });
+      }
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void FollowKeyboardFocus() {
+  qApp->installEventFilter(new CanvasWatch(qApp));
+  QObject::connect(qApp, &QGuiApplication::focusObjectChanged, qApp, &PlaceFocusSoon);
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, &PlaceFocusSoon);
+}
+
+}  // namespace pocken::platform

@@ -1,0 +1,8 @@
+#include "platform/keyboard_focus.h"
+
+namespace pocken::platform {
+
+// The window system gives the keys to the focused window, and Qt to the focused widget.
+void FollowKeyboardFocus() {}
+
+}  // namespace pocken::platform

@@ -1,0 +1,368 @@
+// The page on a tablet: a 1180 x 820 screen at a pixel ratio of 2 with a touch screen, once
+// as an Android tablet and once as an iPad. Fingers tap and swipe as touch events, and text
+// arrives as on-screen keyboards send it: a whole word inserted at once, or a composition
+// and its commit. What a command did is read from Test.sav in the browser's storage.
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+import { PNG } from 'pngjs';
+
+import { launchBrowser, storedFile, waitForStoredChange } from './browser.mjs';
+import { decodeSave } from './save_file.mjs';
+
+const pageUrl = process.env.POCKEN_WEB_URL;
+const shots = process.env.POCKEN_WEB_SHOTS || '';
+const saveFile = '/home/web_user/Test.sav';
+
+const screen = { width: 1180, height: 820, deviceScaleFactor: 2, mobile: true };
+const tablets = [
+  {
+    name: 'Android tablet',
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; SM-X710) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+      'Chrome/131.0.0.0 Safari/537.36',
+    platform: 'Linux armv8l',
+  },
+  {
+    name: 'iPad',
+    userAgent: 'Mozilla/5.0 (iPad; CPU OS 17_5 like Mac OS X) AppleWebKit/605.1.15 ' +
+      '(KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1',
+    platform: 'iPad',
+  },
+];
+
+// Places in the form's client area, as the form lays its controls out.
+const buttons = {
+  reset: [200, 428], save: [453, 420], assign: [632, 116], treat: [632, 180],
+};
+const healerBox = { text: [600, 58], arrow: [711, 58] };
+const rowOfPatient = (n) => [88, 48 + 24 * n + 12];
+
+// What the page's focused element is, looked for through Qt's shadow tree: whether it takes
+// text (and so raises a tablet's keyboard), and whether it is Qt's own text input.
+async function focused(page) {
+  return page.evaluate(() => {
+    let element = document.activeElement;
+    while (element?.shadowRoot?.activeElement) element = element.shadowRoot.activeElement;
+    if (!element) return { editable: false, qtTextInput: false, name: 'none' };
+    const textTypes = ['text', 'search', 'email', 'number', 'tel', 'url', 'password'];
+    const takesText = element.isContentEditable || element.tagName === 'TEXTAREA' ||
+      (element.tagName === 'INPUT' && textTypes.includes(element.type));
+    return {
+      editable: takesText && element.inputMode !== 'none',
+      qtTextInput: Object.hasOwn(element, 'data-qinputcontext'),
+      name: `${element.tagName.toLowerCase()}${element.id ? `#${element.id}` : ''}` +
+        `${element.className ? `.${element.className}` : ''}`,
+    };
+  });
+}
+
+// The windows that Qt shows, front last, as rectangles of the page.
+async function windows(page) {
+  return page.evaluate(() => {
+    const root = document.getElementById('qt-shadow-container')?.shadowRoot;
+    if (!root) return [];
+    return Array.from(root.querySelectorAll('.qt-window'))
+      .filter((element) => element.style.display !== 'none')
+      .map((element) => {
+        const canvas = element.querySelector('canvas.qt-window-content');
+        const { x, y, width, height } = canvas.getBoundingClientRect();
+        return { x, y, width, height, pixelWidth: canvas.width, pixelHeight: canvas.height };
+      });
+  });
+}
+
+async function waitForWindows(page, count, timeout = 60000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const shown = await windows(page);
+    if (shown.length === count) return shown;
+    assert.ok(Date.now() < end, `${count} windows, not ${shown.length}`);
+    await sleep(100);
+  }
+}
+
+class Tablet {
+  constructor(kind) {
+    this.kind = kind;
+  }
+
+  async open(browser) {
+    this.context = await browser.createBrowserContext();
+    this.page = await this.context.newPage();
+    this.page.on('console', (message) => console.log(`${this.kind.name}: ${message.text()}`));
+    this.cdp = await this.page.createCDPSession();
+    await this.cdp.send('Emulation.setUserAgentOverride',
+      { userAgent: this.kind.userAgent, platform: this.kind.platform });
+    await this.cdp.send('Emulation.setDeviceMetricsOverride', screen);
+    await this.cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await this.page.goto(pageUrl);
+    [this.form] = await waitForWindows(this.page, 1);
+    // The first paint comes a moment after the window.
+    await sleep(1000);
+  }
+
+  async touch(type, points) {
+    await this.cdp.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: points.map(([x, y]) => ({ x: this.form.x + x, y: this.form.y + y, id: 0 })),
+    });
+  }
+
+  async tap(x, y) {
+    await this.touch('touchStart', [[x, y]]);
+    await sleep(50);
+    await this.touch('touchEnd', []);
+    await sleep(300);
+  }
+
+  // A finger drawn from one place to another in steps, as a swipe moves.
+  async swipe([fromX, fromY], [toX, toY], steps = 12) {
+    await this.touch('touchStart', [[fromX, fromY]]);
+    for (let step = 1; step <= steps; step += 1) {
+      await sleep(16);
+      const x = fromX + ((toX - fromX) * step) / steps;
+      const y = fromY + ((toY - fromY) * step) / steps;
+      await this.touch('touchMove', [[x, y]]);
+    }
+    await this.touch('touchEnd', []);
+    await sleep(1500);
+  }
+
+  async press(name) {
+    await this.tap(...buttons[name]);
+  }
+
+  async save(previous) {
+    await this.press('save');
+    return decodeSave(await waitForStoredChange(this.page, saveFile, previous));
+  }
+
+  async stored() {
+    return storedFile(this.page, saveFile);
+  }
+
+  // An on-screen keyboard's word, as Android's and iOS's keyboards send a suggestion.
+  async insertText(text) {
+    await this.cdp.send('Input.insertText', { text });
+    await sleep(300);
+  }
+
+  // A composition, as a keyboard types a letter it builds (an accent, a long press), then
+  // its commit.
+  async compose(text) {
+    await this.cdp.send('Input.imeSetComposition',
+      { text, selectionStart: text.length, selectionEnd: text.length });
+    await sleep(100);
+    await this.cdp.send('Input.insertText', { text });
+    await sleep(300);
+  }
+
+  // A key of the on-screen keyboard that sends a key event of its own (not text).
+  async key(key, windowsVirtualKeyCode) {
+    for (const type of ['rawKeyDown', 'keyUp']) {
+      await this.cdp.send('Input.dispatchKeyEvent', { type, key, code: key, windowsVirtualKeyCode });
+    }
+  }
+
+  async dialog() {
+    const [, shown] = await waitForWindows(this.page, 2);
+    await sleep(500);
+    return {
+      x: shown.x - this.form.x, y: shown.y - this.form.y,
+      width: shown.width, height: shown.height,
+    };
+  }
+
+  async shoot(name) {
+    if (shots) await this.page.screenshot({ path: join(shots, `tablet-${this.kind.platform.split(' ')[0]}-${name}.png`) });
+  }
+
+  async close() {
+    await this.context?.close();
+  }
+}
+
+// Where a dialog's text field and buttons lie, found in its pixels: the field is the white
+// box, OK and Cancel stand at the bottom right.
+async function dialogControls(tablet, dialog) {
+  const png = PNG.sync.read(Buffer.from(await tablet.page.screenshot({
+    type: 'png',
+    clip: { x: tablet.form.x + dialog.x, y: tablet.form.y + dialog.y, width: dialog.width, height: dialog.height },
+  })));
+  const scale = png.width / dialog.width;
+  let top = png.height, bottom = -1, left = png.width, right = -1;
+  for (let y = 0; y < png.height; y += 1) {
+    for (let x = 0; x < png.width; x += 1) {
+      const at = (y * png.width + x) * 4;
+      if (png.data[at] === 255 && png.data[at + 1] === 255 && png.data[at + 2] === 255) {
+        top = Math.min(top, y); bottom = Math.max(bottom, y);
+        left = Math.min(left, x); right = Math.max(right, x);
+      }
+    }
+  }
+  assert.ok(right >= 0, 'the dialog has a text field');
+  const field = [dialog.x + (left + right) / 2 / scale, dialog.y + (top + bottom) / 2 / scale];
+  const buttonRow = dialog.y + dialog.height - 22;
+  return {
+    field,
+    ok: [dialog.x + dialog.width - 130, buttonRow],
+    cancel: [dialog.x + dialog.width - 45, buttonRow],
+  };
+}
+
+let session;
+
+before(async () => {
+  assert.ok(pageUrl, 'POCKEN_WEB_URL names the served page');
+  session = await launchBrowser();
+});
+
+after(async () => {
+  await session?.close();
+});
+
+for (const kind of tablets) {
+  describe(`on an ${kind.name}`, () => {
+    const tablet = new Tablet(kind);
+    let last;
+
+    before(async () => {
+      await tablet.open(session.browser);
+    });
+
+    after(async () => {
+      await tablet.close();
+    });
+
+    test('the form shows whole at its size, drawn at the screen\'s pixel ratio', async () => {
+      await tablet.shoot('1-started');
+      const { form } = tablet;
+      assert.equal(form.width, 1044);
+      assert.equal(form.height, 540);
+      assert.ok(form.x >= 0 && form.x + form.width <= screen.width, `x ${form.x}`);
+      assert.ok(form.y >= 0 && form.y + form.height <= screen.height, `y ${form.y}`);
+      assert.equal(form.pixelWidth, 2 * form.width);
+      assert.equal(form.pixelHeight, 2 * form.height);
+      assert.equal((await focused(tablet.page)).editable, false, 'nothing editable at the start');
+    });
+
+    test('a tap on Reset presses it and leaves nothing editable focused', async () => {
+      await tablet.press('reset');
+      assert.equal((await focused(tablet.page)).editable, false, JSON.stringify(await focused(tablet.page)));
+      last = await tablet.save(null);
+      assert.equal(last.patients.length, 137);
+      assert.ok(last.patients.every((p) => p.healer === '' && !p.treated));
+      assert.equal((await focused(tablet.page)).editable, false);
+    });
+
+    test('a tap on a row makes that patient current for the command', async () => {
+      await tablet.tap(...rowOfPatient(3));
+      assert.equal((await focused(tablet.page)).editable, false, 'a tap on the grid');
+      await tablet.press('assign');
+      const now = await tablet.save(await tablet.stored());
+      assert.equal(now.patients[2].healer, 'Heiler');
+      assert.deepEqual(now.patients.filter((p) => p.healer !== '').map((p) => p.id), [3]);
+      last = now;
+    });
+
+    test('a swipe scrolls the patient grid and leaves the current patient', async () => {
+      const before = await tablet.page.screenshot();
+      await tablet.swipe(rowOfPatient(8), rowOfPatient(1));
+      await tablet.shoot('2-swiped');
+      assert.ok(!(await tablet.page.screenshot()).equals(before), 'the grid scrolled');
+      await tablet.tap(...healerBox.text);
+      await tablet.insertText('X');
+      await tablet.press('assign');
+      const now = await tablet.save(await tablet.stored());
+      assert.deepEqual(now.patients.filter((p) => p.healer !== '').map((p) => [p.id, p.healer]),
+        [[3, 'HeilerX']]);
+      last = now;
+    });
+
+    test('a tap on the box\'s arrow opens its list, and a tap on an entry picks it', async () => {
+      await tablet.tap(...healerBox.arrow);
+      await tablet.shoot('3-list-open');
+      // The list opens below the box: its entries are the blank one, then the healers.
+      await tablet.tap(healerBox.text[0], healerBox.text[1] + 11 + 2 * 13 + 6);
+      await tablet.press('assign');
+      const now = await tablet.save(await tablet.stored());
+      assert.equal(now.patients[2].healer, 'Tamberic');
+      last = now;
+    });
+
+    test('a tap into the box raises the keyboard, and what it types arrives once', async () => {
+      await tablet.tap(...healerBox.text);
+      const box = await focused(tablet.page);
+      assert.ok(box.qtTextInput, `the text input has the focus, not ${box.name}`);
+      // The keyboard's own keys clear the box: the end of the text, then back to its start.
+      await tablet.key('End', 35);
+      for (let k = 0; k < 'Tamberic'.length; k += 1) await tablet.key('Backspace', 8);
+      await tablet.insertText('Jörg');
+      await tablet.compose('é');
+      await tablet.insertText('ß');
+      await tablet.tap(...rowOfPatient(4));
+      await tablet.press('assign');
+      const now = await tablet.save(await tablet.stored());
+      assert.equal(now.patients[3].healer, 'Jörgéß');
+      last = now;
+    });
+
+    test('a dialog\'s field takes the keyboard\'s digits, and a tap on OK applies them', async () => {
+      await tablet.press('treat');
+      // Patient 3 (Tamberic) is not the box's healer: patient 4 alone gets the first treatment.
+      const dialog = await tablet.dialog();
+      await tablet.shoot('4-dialog');
+      const controls = await dialogControls(tablet, dialog);
+      await tablet.tap(...controls.field);
+      const field = await focused(tablet.page);
+      assert.ok(field.qtTextInput, `the text input has the focus, not ${field.name}`);
+      await tablet.insertText('1');
+      await tablet.compose('2');
+      await tablet.tap(...controls.ok);
+      await waitForWindows(tablet.page, 1);
+      assert.equal((await focused(tablet.page)).editable, false, 'the keyboard goes with the dialog');
+      const before = last.patients;
+      const now = await tablet.save(await tablet.stored());
+      assert.deepEqual(now.patients[3], { ...before[3], lep: Math.min(32, before[3].lep + 12), treated: true });
+      assert.deepEqual(now.patients.filter((_, i) => i !== 3), before.filter((_, i) => i !== 3));
+      last = now;
+    });
+
+    test('a tap on Cancel answers the dialog and applies nothing', async () => {
+      await tablet.press('treat');
+      const dialog = await tablet.dialog();
+      const controls = await dialogControls(tablet, dialog);
+      await tablet.tap(...controls.cancel);
+      await waitForWindows(tablet.page, 1);
+      await tablet.press('save');
+      await sleep(1500);
+      assert.deepEqual(decodeSave(await tablet.stored()), last);
+    });
+
+    test('a pinch or a double tap does not zoom the page, and a long press shows no menu', async () => {
+      await tablet.cdp.send('Input.synthesizePinchGesture',
+        { x: 300, y: 15, scaleFactor: 3, relativeSpeed: 800, gestureSourceType: 'touch' });
+      await tablet.cdp.send('Input.synthesizeTapGesture',
+        { x: 600, y: 15, tapCount: 2, gestureSourceType: 'touch' });
+      await sleep(500);
+      assert.equal(await tablet.page.evaluate(() => window.visualViewport.scale), 1);
+      const style = await tablet.page.evaluate(() => {
+        const css = getComputedStyle(document.body);
+        return { touchAction: css.touchAction, userSelect: css.userSelect, callout: css.webkitTouchCallout };
+      });
+      assert.equal(style.touchAction, 'none');
+      assert.equal(style.userSelect, 'none');
+      let menus = 0;
+      await tablet.page.exposeFunction('pockenMenu', () => { menus += 1; });
+      await tablet.page.evaluate(() => document.addEventListener('contextmenu', (event) => {
+        if (!event.defaultPrevented) window.pockenMenu();
+      }));
+      await tablet.cdp.send('Input.synthesizeTapGesture',
+        { x: tablet.form.x + 300, y: tablet.form.y + 200, duration: 1500, gestureSourceType: 'touch' });
+      await sleep(500);
+      assert.equal(menus, 0);
+    });
+  });
+}
