@@ -1,10 +1,12 @@
 // The floor of start-up in the browser: a bare Qt Widgets window of the main window's size
-// and background colour, built as the program is; its page is Qt's own.
+// and background colour, built and shown as the program is; its page is Qt's own.
 
 #include <QApplication>
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
+
+#include "platform/show_window.h"
 
 int main(int argc, char** argv) {
   // exec() hands over to the browser's event loop by throwing, which ends what main() holds
@@ -15,8 +17,7 @@ int main(int argc, char** argv) {
   palette.setColor(QPalette::Window, QColor(0xE3, 0xE3, 0xE3));
   window->setPalette(palette);
   window->setAutoFillBackground(true);
-  window->move(261, 209);
   window->resize(1044, 540);
-  window->show();
+  pocken::platform::ShowMainWindow(*window);
   return application->exec();
 }

@@ -81,7 +81,9 @@ void PlaceFocus() {
 }
 
 // After Qt has moved the browser's focus for the change: it does so in the same turn.
-void PlaceFocusSoon() { QTimer::singleShot(0, qApp, &PlaceFocus); }
+void PlaceFocusSoon() {
+  QTimer::singleShot(0, qApp, &PlaceFocus);
+}
 
 class CanvasWatch final : public QObject {
  public:

@@ -4,6 +4,8 @@
 
 namespace pocken::platform {
 
-void ShowMainWindow(QWidget& window) { window.show(); }
+void ShowMainWindow(QWidget& window) {
+  window.show();
+}
 
 }  // namespace pocken::platform
