@@ -364,5 +364,18 @@ for (const kind of tablets) {
       await sleep(500);
       assert.equal(menus, 0);
     });
+
+    test('turned upright, narrower than the form, the page shows the form whole, scaled', async () => {
+      const upright = { ...screen, width: screen.height, height: screen.width };
+      await tablet.cdp.send('Emulation.setDeviceMetricsOverride', upright);
+      await tablet.page.reload();
+      const [form] = await waitForWindows(tablet.page, 1);
+      const layoutWidth = await tablet.page.evaluate(() => window.innerWidth);
+      assert.ok(form.x >= 0 && form.x + form.width <= layoutWidth,
+        `the form ${JSON.stringify(form)} in a page ${layoutWidth} wide`);
+      assert.ok(layoutWidth <= form.width + 40, `the page is ${layoutWidth} wide, not the form's`);
+      await sleep(1000);
+      await tablet.shoot('5-upright');
+    });
   });
 }
