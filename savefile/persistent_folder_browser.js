@@ -50,11 +50,15 @@
       return;
     }
     addRunDependency('pocken-folder');
+    performance.mark('pocken-storage-reading');
     sync(true)
       .catch((error) => {
         Module.pockenFolderError = errnoOf(error);
       })
-      .finally(() => removeRunDependency('pocken-folder'));
+      .finally(() => {
+        performance.mark('pocken-storage-read');
+        removeRunDependency('pocken-folder');
+      });
     if (typeof document === 'object') {
       document.addEventListener('visibilitychange', () => {
         if (document.visibilityState === 'visible' && !Module.pockenFolderError) {

@@ -126,7 +126,11 @@ async function keepPage(loaded) {
   registration.addEventListener('updatefound', () => takeOver(registration.installing));
 }
 
+// The moments of the start that a trace of it shows beside Chromium's own (performance marks).
+const mark = (name) => performance.mark(`pocken-${name}`);
+
 window.addEventListener('load', async () => {
+  mark('page-loaded');
   fitViewport();
   keepStorage();
   const missing = missingFeature();
@@ -149,6 +153,7 @@ window.addEventListener('load', async () => {
       containerElements: [screen],
       entryFunction: window.tharnel_pocken_simulator_entry,
       onLoaded() {
+        mark('program-started');
         element('loading').hidden = true;
         screen.hidden = false;
         enableStorage(config);
@@ -160,6 +165,7 @@ window.addEventListener('load', async () => {
     },
   };
   try {
+    mark('program-loading');
     await qtLoad(config);
   } catch (error) {
     cannotRun(error.message || String(error));
