@@ -16,7 +16,7 @@ const pageUrl = process.env.POCKEN_WEB_URL;
 const shots = process.env.POCKEN_WEB_SHOTS || '';
 const saveFile = '/home/web_user/Test.sav';
 
-const screen = { width: 1180, height: 820, deviceScaleFactor: 2, mobile: true };
+const screen = { width: 1180, height: 820, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const tablets = [
   {
     name: 'Android tablet',
@@ -36,7 +36,11 @@ const tablets = [
 const buttons = {
   reset: [200, 428], save: [453, 420], assign: [632, 116], treat: [632, 180],
 };
-const healerBox = { text: [600, 58], arrow: [711, 58] };
+const healerBox = {
+  text: [600, 58], arrow: [711, 58],
+  // The opened list's entries, 13 pixels each, below the box's bottom edge at 69.
+  entry: (k) => [600, 69 + 13 * k + 6],
+};
 const rowOfPatient = (n) => [88, 48 + 24 * n + 12];
 
 // What the page's focused element is, looked for through Qt's shadow tree: whether it takes
@@ -83,6 +87,21 @@ async function waitForWindows(page, count, timeout = 60000) {
   }
 }
 
+// Waits until the window in front is another one than the given dialog, and gives it.
+async function waitForOtherWindow(page, dialog, form, timeout = 30000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const shown = await windows(page);
+    const front = shown[shown.length - 1];
+    if (shown.length === 2 && (front.width !== dialog.width || front.height !== dialog.height)) {
+      await sleep(500);
+      return { x: front.x - form.x, y: front.y - form.y, width: front.width, height: front.height };
+    }
+    assert.ok(Date.now() < end, 'no other window came');
+    await sleep(100);
+  }
+}
+
 class Tablet {
   constructor(kind) {
     this.kind = kind;
@@ -95,8 +114,8 @@ class Tablet {
     this.cdp = await this.page.createCDPSession();
     await this.cdp.send('Emulation.setUserAgentOverride',
       { userAgent: this.kind.userAgent, platform: this.kind.platform });
-    await this.cdp.send('Emulation.setDeviceMetricsOverride', screen);
-    await this.cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    // Through puppeteer, which puts its own viewport back after a clipped screenshot.
+    await this.page.setViewport(screen);
     await this.page.goto(pageUrl);
     [this.form] = await waitForWindows(this.page, 1);
     // The first paint comes a moment after the window.
@@ -114,7 +133,7 @@ class Tablet {
     await this.touch('touchStart', [[x, y]]);
     await sleep(50);
     await this.touch('touchEnd', []);
-    await sleep(300);
+    await sleep(500);
   }
 
   // A finger drawn from one place to another in steps, as a swipe moves.
@@ -267,25 +286,11 @@ for (const kind of tablets) {
       last = now;
     });
 
-    test('a swipe scrolls the patient grid and leaves the current patient', async () => {
-      const before = await tablet.page.screenshot();
-      await tablet.swipe(rowOfPatient(8), rowOfPatient(1));
-      await tablet.shoot('2-swiped');
-      assert.ok(!(await tablet.page.screenshot()).equals(before), 'the grid scrolled');
-      await tablet.tap(...healerBox.text);
-      await tablet.insertText('X');
-      await tablet.press('assign');
-      const now = await tablet.save(await tablet.stored());
-      assert.deepEqual(now.patients.filter((p) => p.healer !== '').map((p) => [p.id, p.healer]),
-        [[3, 'HeilerX']]);
-      last = now;
-    });
-
     test('a tap on the box\'s arrow opens its list, and a tap on an entry picks it', async () => {
       await tablet.tap(...healerBox.arrow);
       await tablet.shoot('3-list-open');
       // The list opens below the box: its entries are the blank one, then the healers.
-      await tablet.tap(healerBox.text[0], healerBox.text[1] + 11 + 2 * 13 + 6);
+      await tablet.tap(...healerBox.entry(1));
       await tablet.press('assign');
       const now = await tablet.save(await tablet.stored());
       assert.equal(now.patients[2].healer, 'Tamberic');
@@ -330,15 +335,35 @@ for (const kind of tablets) {
       last = now;
     });
 
-    test('a tap on Cancel answers the dialog and applies nothing', async () => {
+    test('a tap on Cancel answers the dialog; its empty answer gives the error report, whose OK a tap answers', async () => {
+      // Patient 4 is treated now: Behandeln asks "Weiterbehandlung" alone, which offers no
+      // number, so that Cancel gives the reader of the amount an empty text.
       await tablet.press('treat');
       const dialog = await tablet.dialog();
       const controls = await dialogControls(tablet, dialog);
       await tablet.tap(...controls.cancel);
+      const report = await waitForOtherWindow(tablet.page, dialog, tablet.form);
+      await tablet.shoot('5-error-report');
+      await tablet.tap(report.x + report.width - 50, report.y + report.height - 22);
       await waitForWindows(tablet.page, 1);
       await tablet.press('save');
       await sleep(1500);
       assert.deepEqual(decodeSave(await tablet.stored()), last);
+    });
+
+    test('a swipe scrolls the patient grid and leaves the current patient', async () => {
+      // Patient 4 is current since the tap into its row.
+      const before = await tablet.page.screenshot();
+      await tablet.swipe(rowOfPatient(8), rowOfPatient(1));
+      await tablet.shoot('2-swiped');
+      assert.ok(!(await tablet.page.screenshot()).equals(before), 'the grid scrolled');
+      await tablet.tap(...healerBox.text);
+      await tablet.insertText('X');
+      await tablet.press('assign');
+      const now = await tablet.save(await tablet.stored());
+      assert.deepEqual(now.patients.filter((p) => p.healer !== '').map((p) => [p.id, p.healer]),
+        [[3, 'Tamberic'], [4, 'JörgéßX']]);
+      last = now;
     });
 
     test('a pinch or a double tap does not zoom the page, and a long press shows no menu', async () => {
@@ -367,11 +392,12 @@ for (const kind of tablets) {
 
     test('turned upright, narrower than the form, the page shows the form whole, scaled', async () => {
       const upright = { ...screen, width: screen.height, height: screen.width };
-      await tablet.cdp.send('Emulation.setDeviceMetricsOverride', upright);
+      await tablet.page.setViewport(upright);
       await tablet.page.reload();
       const [form] = await waitForWindows(tablet.page, 1);
       const layoutWidth = await tablet.page.evaluate(() => window.innerWidth);
-      assert.ok(form.x >= 0 && form.x + form.width <= layoutWidth,
+      // Scaled, the form's width may round to a fraction of a pixel above its own.
+      assert.ok(form.x >= 0 && form.x + form.width <= layoutWidth + 1,
         `the form ${JSON.stringify(form)} in a page ${layoutWidth} wide`);
       assert.ok(layoutWidth <= form.width + 40, `the page is ${layoutWidth} wide, not the form's`);
       await sleep(1000);
