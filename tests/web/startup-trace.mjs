@@ -17,7 +17,7 @@ try {
   await page.goto(url);
   await waitForForm(page);
   const painted = Date.now() - start;
-  const trace = JSON.parse(await page.tracing.stop());
+  const trace = JSON.parse(new TextDecoder().decode(await page.tracing.stop()));
   const marks = await page.evaluate(() => performance.getEntriesByType('mark')
     .map(({ name, startTime }) => [name, Math.round(startTime)]));
   await context.close();
