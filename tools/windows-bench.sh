@@ -23,7 +23,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -euo pipefail
   wineserver -p
   wine wineboot --init 2>/dev/null
-  probes=build-windows-bench/bench
+  probes=build-windows-bench
   # One start of each first, so that neither pays for what wine sets up once.
   tools/startup-times.py 1 wine "$probes/startup_form_probe.exe" -- \
     wine "$probes/startup_bare_probe.exe" >/dev/null
