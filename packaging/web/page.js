@@ -109,13 +109,16 @@ async function keepStorage() {
   notice.dataset.kept = kept ? 'ja' : 'nein';
 }
 
-// Registers the service worker that keeps the page's files. A new version of the page that
-// the browser finds waits until this page has loaded all of its own; then it takes over,
-// and the next visit opens the new version whole.
+// Registers the service worker that keeps the page's files, once the program has started
+// and the browser is idle: its first install fetches and checks every file again, which
+// would delay the form's first paint. A new version of the page that the browser finds
+// waits until this page has loaded all of its own; then it takes over, and the next visit
+// opens the new version whole.
 async function keepPage(loaded) {
   if (!('serviceWorker' in navigator)) return;
-  const registration = await navigator.serviceWorker.register('service-worker.js');
   await loaded;
+  await new Promise((idle) => (window.requestIdleCallback ?? setTimeout)(idle));
+  const registration = await navigator.serviceWorker.register('service-worker.js');
   const takeOver = (worker) => {
     if (!worker) return;
     const ready = () => worker.state === 'installed' && worker.postMessage('take-over');
