@@ -107,6 +107,7 @@ void TForm1::InitializeComponent() {
   QWidget* const tabOrder[] = {sgKranke, cbHeiler, btZuweisen, btBehandeln, btEffect, btNextTurn,
                                btReset,  btSave,   btLoad,     sgPat,       btWunder, sgZustand};
   for (std::size_t k = 1; k < std::size(tabOrder); ++k) setTabOrder(tabOrder[k - 1], tabOrder[k]);
+  sgKranke->setFocus();
 
   platform::ConnectClick(*btReset, *this, [this] { btResetClick(); });
   platform::ConnectClick(*btNextTurn, *this, [this] { btNextTurnClick(); });
@@ -118,9 +119,6 @@ void TForm1::InitializeComponent() {
   platform::ConnectClick(*btLoad, *this, [this] { btLoadClick(); });
 
   platform::SetOuterGeometry(*this, {261, 209, 1044, 540});
-  // After the native window exists: Qt for WebAssembly activates it as it is made, and that
-  // activation, with no widget shown yet, passes the focus on to the next one.
-  sgKranke->setFocus();
 }
 
 }  // namespace pocken
