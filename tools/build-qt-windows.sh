@@ -50,7 +50,7 @@ if [ "$mode" = --dry-run ]; then
   ninja -n | tail -1 >&3
   exit 0
 fi
-cmake --build . --parallel 2
+cmake --build . --parallel "${POCKEN_BUILD_JOBS:-2}"
 cmake --install .
 
 # The licence texts of Qt and of the third-party code in its sources, for the installer.

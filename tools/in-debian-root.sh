@@ -19,6 +19,8 @@ environment=(
 )
 # A reproducible build's time stamp goes through; clang refuses an empty one.
 [ -n "${SOURCE_DATE_EPOCH:-}" ] && environment+=(SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH")
+# So does the number of build jobs, for a machine with more cores than CI's two.
+[ -n "${POCKEN_BUILD_JOBS:-}" ] && environment+=(POCKEN_BUILD_JOBS="$POCKEN_BUILD_JOBS")
 
 exec unshare --mount --propagation private -- /bin/bash -euo pipefail -c '
   root_fs="$1" root="$2" cache="$3" cwd="$4"
