@@ -80,11 +80,11 @@ function cannotRun(reason) {
   element('screen').hidden = true;
 }
 
-// What the program needs of the browser, asked before the download.
+// What the program needs of the browser, asked before the download. Qt draws its widgets
+// into 2D canvases, so WebGL is not asked for: making a context to probe for it took 40 ms
+// of every start.
 function missingFeature() {
   if (typeof WebAssembly !== 'object') return 'Er hat kein WebAssembly.';
-  const probe = document.createElement('canvas');
-  if (!probe.getContext('webgl2') && !probe.getContext('webgl')) return 'Er hat kein WebGL.';
   return null;
 }
 
@@ -132,8 +132,10 @@ async function keepPage(loaded) {
 // The moments of the start that a trace of it shows beside Chromium's own (performance marks).
 const mark = (name) => performance.mark(`pocken-${name}`);
 
-window.addEventListener('load', async () => {
-  mark('page-loaded');
+// The program starts once the page's elements and scripts are there, without waiting for
+// the page's icons, which the load event would.
+document.addEventListener('DOMContentLoaded', async () => {
+  mark('page-ready');
   fitViewport();
   keepStorage();
   const missing = missingFeature();

@@ -15,7 +15,8 @@ export const viewport = { width: 1400, height: 860 };
 // The form's background, the colour Windows gives cl3DLight.
 const formColour = [0xe3, 0xe3, 0xe3];
 
-export async function launchBrowser() {
+// args: Chromium's switches beyond these, to take a feature away from the browser.
+export async function launchBrowser({ args = [] } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'pocken-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.POCKEN_CHROMIUM || '/usr/bin/chromium',
@@ -24,7 +25,8 @@ export async function launchBrowser() {
     defaultViewport: viewport,
     // The machine may have no network: nothing but the page may be fetched.
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      ...args],
   });
   return {
     browser,

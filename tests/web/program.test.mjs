@@ -266,3 +266,20 @@ test('a click right after a dialog\'s OK acts on what the command left', async (
   assert.deepEqual(now[1], { ...before[1], lep: Math.min(32, before[1].lep + 2) });
   assert.deepEqual(now.slice(2), before.slice(2));
 });
+
+test('a browser without WebGL runs the program: Reset fills the counts', async () => {
+  // Qt draws the widgets into 2D canvases; the page asks nothing more of the browser.
+  const bare = await launchBrowser({ args: ['--disable-webgl', '--disable-3d-apis'] });
+  try {
+    const tab = await bare.browser.newPage();
+    await tab.goto(pageUrl);
+    assert.equal(await tab.evaluate(() => document.createElement('canvas').getContext('webgl')),
+      null);
+    const painted = await waitForForm(tab, { timeout: 60000 });
+    const shown = await settled(tab, painted, counts);
+    await click(tab, painted, ...buttons.reset);
+    await waitForChange(tab, painted, counts, shown);
+  } finally {
+    await bare.close();
+  }
+});
