@@ -50,7 +50,9 @@ bool ByFinger(const QMouseEvent& event) {
 
 QTableWidget* CreateStringGrid(QWidget* parent, const QString& name, const QRect& geometry,
                                const StringGridSettings& settings) {
-  auto* grid = new StringGrid(std::max(settings.rowCount - 1, 0), settings.colCount, parent);
+  // The cells come last, once the row header is hidden: while it shows, each change of the
+  // row count measures every row's header text for the header's width.
+  auto* grid = new StringGrid(parent);
   grid->setObjectName(name);
   grid->setGeometry(geometry);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -76,6 +78,8 @@ QTableWidget* CreateStringGrid(QWidget* parent, const QString& name, const QRect
   // A finger scrolls the grid, as on a tablet's own lists; a tap is still a click.
   QScroller::grabGesture(grid->viewport(), QScroller::TouchGesture);
 
+  grid->setColumnCount(settings.colCount);
+  grid->setRowCount(std::max(settings.rowCount - 1, 0));
   for (int col = 0; col < settings.colCount; ++col) grid->setHorizontalHeaderItem(col, NewCell());
   FillRows(*grid, 0);
   if (grid->rowCount() > 0) grid->setCurrentCell(0, 0);
