@@ -16,6 +16,7 @@
 
 #include "platform/application.h"
 #include "platform/command_guard.h"
+#include "platform/keyboard_focus.h"
 #include "platform/text.h"
 
 namespace pocken::platform {
@@ -46,11 +47,7 @@ void OpenThen(QWidget& owner, QDialog& dialog, std::function<void(int result)> t
                      dialog.deleteLater();
                      RunCommand(owner, [&] { then(result); });
                    });
-  // Qt for WebAssembly activates the window before its widgets show, and the activation
-  // then passes the focus on from the widget that was to have it: that one gets it back.
-  QWidget* const focus = dialog.focusWidget();
-  dialog.open();
-  if (focus != nullptr) focus->setFocus();
+  KeepingFocus(dialog, [&dialog] { dialog.open(); });
 }
 
 void OpenMessageBox(QWidget& owner, QMessageBox::Icon icon, const QString& text, Closed closed) {

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/keyboard_focus.h"
+
 namespace pocken::platform {
 namespace {
 
@@ -64,12 +66,8 @@ class OuterGeometry final : public QObject {
 void SetOuterGeometry(QWidget& window, const QRect& outer) {
   // A move before the native window exists makes the position that of the frame.
   window.move(outer.topLeft());
-  // Qt for WebAssembly activates a window as its native window is made, before any widget
-  // shows, and that activation passes the focus on from the widget that was to have it:
-  // that one gets it back.
-  QWidget* const focus = window.focusWidget();
-  window.winId();  // the native window, whose frame some window systems know at once
-  if (focus != nullptr) focus->setFocus();
+  // The native window, whose frame some window systems know at once.
+  KeepingFocus(window, [&window] { window.winId(); });
   auto* geometry = new OuterGeometry(window, outer);
   geometry->Apply();
   geometry->Watch();
