@@ -3,9 +3,7 @@
 // finishes only later in the browser's event loop, and the program does not wait for the
 // browser: the folder is read from the storage before main() starts, each save is stored
 // after it has written its file, and what another tab stored is read again whenever the page
-// is shown again. Syncs run one after the other, in the order asked for. The first read
-// starts as soon as the file system exists (preInit), while the browser still fetches and
-// compiles the program, rather than after it (preRun).
+// is shown again. Syncs run one after the other, in the order asked for.
 (() => {
   const folder = '/home/web_user';
   // EIO, for failures that carry no errno of their own (those of IndexedDB itself).
@@ -42,8 +40,8 @@
     if (Module.onStorageError) Module.onStorageError((error && error.message) || String(error));
   }
 
-  Module.preInit = [].concat(Module.preInit || []);
-  Module.preInit.push(() => {
+  Module.preRun = [].concat(Module.preRun || []);
+  Module.preRun.push(() => {
     try {
       FS.mkdirTree(folder);
       FS.mount(IDBFS, {}, folder);
