@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointingDevice>
-#include <QScroller>
+#include <QTouchEvent>
 
 namespace pocken::platform {
 namespace {
@@ -40,10 +38,22 @@ void FixSections(QHeaderView& header, int size) {
   header.setStretchLastSection(false);
 }
 
-// Qt turns a finger on the screen into mouse events of the touch screen.
-bool ByFinger(const QMouseEvent& event) {
-  const QPointingDevice* device = event.pointingDevice();
-  return device != nullptr && device->type() == QInputDevice::DeviceType::TouchScreen;
+bool IsTouch(const QEvent& event) {
+  switch (event.type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A touch pad's fingers move the pointer; only those on the screen tap and swipe.
+bool ByFingerOnTheScreen(const QEvent& event) {
+  return IsTouch(event) && static_cast<const QTouchEvent&>(event).device()->type() ==
+                               QInputDevice::DeviceType::TouchScreen;
 }
 
 }  // namespace
@@ -52,7 +62,7 @@ QTableWidget* CreateStringGrid(QWidget* parent, const QString& name, const QRect
                                const StringGridSettings& settings) {
   // The cells come last, once the row header is hidden: while it shows, each change of the
   // row count measures every row's header text for the header's width.
-  auto* grid = new StringGrid(parent);
+  auto* grid = new StringGrid(parent, {settings.defaultColWidth, settings.defaultRowHeight});
   grid->setObjectName(name);
   grid->setGeometry(geometry);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -74,9 +84,6 @@ QTableWidget* CreateStringGrid(QWidget* parent, const QString& name, const QRect
   FixSections(header, settings.defaultColWidth);
   header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header.setFixedHeight(settings.defaultRowHeight);
-
-  // A finger scrolls the grid, as on a tablet's own lists; a tap is still a click.
-  QScroller::grabGesture(grid->viewport(), QScroller::TouchGesture);
 
   grid->setColumnCount(settings.colCount);
   grid->setRowCount(std::max(settings.rowCount - 1, 0));
@@ -119,6 +126,12 @@ int CurrentRow(const QTableWidget& grid) {
   return std::max(grid.currentRow(), 0) + 1;
 }
 
+StringGrid::StringGrid(QWidget* parent, QSize cellSize)
+    : QTableWidget(parent), touch_(*this, cellSize) {
+  // A finger's touch comes to the grid itself, not as the mouse events Qt would make of it.
+  viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+}
+
 QItemSelectionModel::SelectionFlags StringGrid::selectionCommand(const QModelIndex& index,
                                                                  const QEvent* event) const {
   // Qt's views let Ctrl grow or toggle the marking; the grid has no multi-selection.
@@ -142,10 +155,6 @@ void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
 // marking, whatever the modifiers, as the user did not mean the patient a command acts on.
 void StringGrid::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  if (ByFinger(*event)) {
-    tapAt_ = event->position().toPoint();
-    return;
-  }
   const QModelIndex index = indexAt(event->position().toPoint());
   pressedBesideTheCells_ = !index.isValid();
   dragging_ = event->button() == Qt::LeftButton && !pressedBesideTheCells_;
@@ -159,13 +168,6 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 void StringGrid::mouseMoveEvent(QMouseEvent* event) {
-  if (ByFinger(*event)) {
-    if (tapAt_ && (event->position().toPoint() - *tapAt_).manhattanLength() >
-                      QApplication::startDragDistance()) {
-      tapAt_.reset();  // a swipe, which the scroller turns into scrolling
-    }
-    return;
-  }
   if (event->buttons() == Qt::NoButton) {
     QTableWidget::mouseMoveEvent(event);  // hovering
     return;
@@ -183,12 +185,6 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event) {
 
 void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  if (ByFinger(*event)) {
-    const QModelIndex tapped = tapAt_ ? indexAt(*tapAt_) : QModelIndex();
-    tapAt_.reset();
-    if (tapped.isValid()) setCurrentIndex(tapped);  // as a plain click makes it current
-    return;
-  }
   dragging_ = false;
   stopAutoScroll();
   if (pressedBesideTheCells_) {  // Qt's views would clear the marking here
@@ -205,10 +201,6 @@ void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
 
 void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  if (ByFinger(*event)) {
-    mousePressEvent(event);  // a second tap
-    return;
-  }
   QTableWidget::mouseDoubleClickEvent(event);
 }
 
@@ -222,6 +214,18 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
     }
   }
   QTableWidget::keyPressEvent(event);
+}
+
+bool StringGrid::viewportEvent(QEvent* event) {
+  if (!ByFingerOnTheScreen(*event)) return QTableWidget::viewportEvent(event);
+  event->accept();
+  const std::optional<QPointF> tap = touch_.Take(static_cast<const QTouchEvent&>(*event));
+  if (!tap) return true;
+  const QModelIndex tapped = indexAt(tap->toPoint());
+  if (!tapped.isValid()) return true;  // as a click that hits no cell
+  if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);
+  setCurrentIndex(tapped);  // as a plain click makes it current
+  return true;
 }
 
 void StringGrid::MarkBlockTo(const QModelIndex& corner) {

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QTableWidget>
 
+#include "platform/touch_scrolling.h"
+
 class QKeyEvent;
 class QMouseEvent;
 class QWidget;
@@ -27,7 +29,8 @@ namespace pocken::platform {
 // current cell and leave the current cell where it is; Ctrl+click acts as a plain click, and a
 // click that hits no cell changes nothing. Only the left button does any of this: the right
 // and middle buttons, with any modifiers, move neither the current cell nor the marking. A
-// finger's tap acts as a click; a swipe scrolls the grid and moves or marks nothing.
+// finger's tap acts as a left click the moment the finger lifts; a swipe scrolls the grid
+// about as far as the finger moved (a quick flick a little farther) and moves or marks nothing.
 // Tab leaves the grid for the next control. Data cells lie on the window colour (the
 // palette's Base), the header on the button face.
 struct StringGridSettings {
@@ -59,7 +62,8 @@ int CurrentRow(const QTableWidget& grid);
 // row whose text begins with what was typed.
 class StringGrid final : public QTableWidget {
  public:
-  using QTableWidget::QTableWidget;
+  // The grid's columns are cellSize wide and its rows cellSize high.
+  StringGrid(QWidget* parent, QSize cellSize);
 
   void keyboardSearch(const QString&) override {}
 
@@ -72,6 +76,7 @@ class StringGrid final : public QTableWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   // Marks the block between the current cell and corner, which becomes its other corner.
@@ -85,7 +90,7 @@ class StringGrid final : public QTableWidget {
   std::optional<QModelIndex> Moved(const QModelIndex& from, const QKeyEvent& event) const;
 
   QPersistentModelIndex corner_;  // the block's other corner; the current cell when none
-  std::optional<QPoint> tapAt_;   // where a finger went down, until it moves away
+  TouchScrolling touch_;
   bool dragging_ = false;
   bool extendedByPress_ = false;
   bool pressedBesideTheCells_ = false;

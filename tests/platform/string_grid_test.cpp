@@ -1,6 +1,7 @@
 // The string grid on its own, driven as a user drives it: real clicks on its cells and its
 // header, real keys, a real drag.
 
+#include <algorithm>
 #include <memory>
 
 #include <QApplication>
@@ -58,6 +59,27 @@ class StringGridTest : public QObject {
     grid->setFocus();
     return grid;
   }
+
+  void Tap(QTableWidget* grid, QPoint at) {
+    QTest::touchEvent(grid->viewport(), touchScreen_.get()).press(0, at);
+    QTest::qWait(50);
+    QTest::touchEvent(grid->viewport(), touchScreen_.get()).release(0, at);
+  }
+
+  // A finger drawn in even steps, as a swipe moves, a frame of the screen apart.
+  void Swipe(QTableWidget* grid, QPoint from, QPoint to, int durationMs) {
+    const int steps = std::max(durationMs / 16, 2);
+    QTest::touchEvent(grid->viewport(), touchScreen_.get()).press(0, from);
+    for (int step = 1; step <= steps; ++step) {
+      QTest::qWait(durationMs / steps);
+      QTest::touchEvent(grid->viewport(), touchScreen_.get())
+          .move(0, from + (to - from) * step / steps);
+    }
+    QTest::touchEvent(grid->viewport(), touchScreen_.get()).release(0, to);
+  }
+
+  // The data row shown at a place of the grid's viewport.
+  static int CurrentRowAt(QTableWidget* grid, QPoint at) { return grid->rowAt(at.y()) + 1; }
 
  private slots:
   void cleanup() { window_.reset(); }
@@ -360,36 +382,87 @@ class StringGridTest : public QObject {
              block);
   }
 
-  // A finger on a tablet: a tap acts as a left click, a swipe scrolls the grid and leaves
-  // its current cell and marking where they were.
-  void aTapMakesACellCurrent() {
-    QTableWidget* grid = ShowGrid(kLargeGeometry, kLarge);
-    QVERIFY(grid != nullptr);
-    ClickCell(grid, 2, 0);
-    const QPoint cell = CellCentre(grid, 5, 1);
-    QTest::touchEvent(grid->viewport(), touchScreen_.get()).press(0, cell);
-    QTest::touchEvent(grid->viewport(), touchScreen_.get()).release(0, cell);
-    QTRY_COMPARE(CurrentRow(*grid), 5);
-    QCOMPARE(grid->currentColumn(), 1);
+  // A finger on a tablet: a tap acts as a left click the moment the finger lifts, however soon
+  // it follows the tap before; a swipe scrolls the grid about as far as the finger moved and
+  // leaves its current cell and marking where they were.
+  void tapsFollowOneAnotherAtAHandsPace_data() {
+    QTest::addColumn<int>("paceMs");
+    QTest::newRow("0.15 s apart") << 150;
+    QTest::newRow("0.25 s apart") << 250;
+    QTest::newRow("0.4 s apart") << 400;
   }
 
-  void aSwipeScrollsWithoutMovingTheCurrentCell() {
+  void tapsFollowOneAnotherAtAHandsPace() {
+    QFETCH(int, paceMs);
     QTableWidget* grid = ShowGrid(kLargeGeometry, kLarge);
     QVERIFY(grid != nullptr);
     ClickCell(grid, 2, 0);
-    QCOMPARE(grid->verticalScrollBar()->value(), 0);
-    QPoint finger = CellCentre(grid, 8, 2);
-    QTest::touchEvent(grid->viewport(), touchScreen_.get()).press(0, finger);
-    for (int step = 0; step < 10; ++step) {
-      finger.ry() -= 15;
-      QTest::qWait(10);
-      QTest::touchEvent(grid->viewport(), touchScreen_.get()).move(0, finger);
+    for (const QPoint& cell : {QPoint(1, 5), QPoint(3, 9), QPoint(0, 3), QPoint(0, 4)}) {
+      QTest::qWait(paceMs);
+      Tap(grid, CellCentre(grid, cell.y(), cell.x()));
+      QCOMPARE(QPoint(grid->currentColumn(), CurrentRow(*grid)), cell);
+      QCOMPARE(grid->selectedItems(), QList<QTableWidgetItem*>{grid->item(cell.y() - 1, cell.x())});
     }
-    QTest::touchEvent(grid->viewport(), touchScreen_.get()).release(0, finger);
-    QTRY_VERIFY(grid->verticalScrollBar()->value() > 0);
+  }
+
+  void aTapBesideTheCellsMovesNothing() {
+    QTableWidget* grid = ShowGrid(kLargeGeometry, kLarge);
+    QVERIFY(grid != nullptr);
+    ClickCell(grid, 2, 1);
+    Tap(grid, CellCentre(grid, 4, 5));
+    QCOMPARE(QPoint(grid->currentColumn(), CurrentRow(*grid)), QPoint(1, 2));
+  }
+
+  void aSwipeMovesTheGridAsFarAsTheFinger_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("durationMs");
+    QTest::addColumn<int>("fewest");
+    QTest::addColumn<int>("most");
+    QTest::newRow("3 rows, slowly") << 3 << 900 << 2 << 4;
+    QTest::newRow("7 rows, slowly") << 7 << 1200 << 6 << 8;
+    QTest::newRow("3 rows, a quick flick") << 3 << 120 << 2 << 10;
+    QTest::newRow("7 rows, a quick flick") << 7 << 200 << 6 << 22;
+  }
+
+  void aSwipeMovesTheGridAsFarAsTheFinger() {
+    QFETCH(int, rows);
+    QFETCH(int, durationMs);
+    QFETCH(int, fewest);
+    QFETCH(int, most);
+    QTableWidget* grid = ShowGrid(kLargeGeometry, kLarge);
+    QVERIFY(grid != nullptr);
+    ClickCell(grid, 2, 0);
+    QScrollBar& bar = *grid->verticalScrollBar();
+    const QPoint from = CellCentre(grid, 50, 2);
+    const int start = bar.value();
+    Swipe(grid, from, from - QPoint(0, rows * kLarge.defaultRowHeight), durationMs);
+    QTest::qWait(500);  // any coast is over
+    const int moved = bar.value() - start;
+    QVERIFY2(moved >= fewest && moved <= most,
+             qPrintable(QStringLiteral("moved %1 rows").arg(moved)));
+    Swipe(grid, from, from + QPoint(0, rows * kLarge.defaultRowHeight), 1000);
+    QTest::qWait(500);
+    QCOMPARE(bar.value(), start + moved - rows);  // and back with a slow finger, row for row
     QCOMPARE(CurrentRow(*grid), 2);
     QCOMPARE(grid->currentColumn(), 0);
     QCOMPARE(grid->selectedItems(), QList<QTableWidgetItem*>{grid->item(1, 0)});
+  }
+
+  // A finger on a coasting grid holds it where it is, and its tap takes the row it lands on.
+  void aTapOnACoastingGridStopsItAndTakesTheRowUnderTheFinger() {
+    QTableWidget* grid = ShowGrid(kLargeGeometry, kLarge);
+    QVERIFY(grid != nullptr);
+    const QPoint from = CellCentre(grid, 8, 1);
+    Swipe(grid, from, from - QPoint(0, 6 * kLarge.defaultRowHeight), 100);
+    QTest::qWait(60);
+    const int shownAtTheTap = grid->verticalScrollBar()->value();
+    const QPoint finger = from - QPoint(0, 3 * kLarge.defaultRowHeight);
+    QTest::touchEvent(grid->viewport(), touchScreen_.get()).press(0, finger);
+    const int rowUnderTheFinger = CurrentRowAt(grid, finger);
+    QTest::qWait(400);
+    QTest::touchEvent(grid->viewport(), touchScreen_.get()).release(0, finger);
+    QCOMPARE(grid->verticalScrollBar()->value(), shownAtTheTap);
+    QCOMPARE(CurrentRow(*grid), rowUnderTheFinger);
   }
 
   void typingInAGridMovesNothing_data() {

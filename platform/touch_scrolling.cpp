@@ -1,0 +1,121 @@
+#include "platform/touch_scrolling.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAbstractScrollArea>
+#include <QEasingCurve>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTouchEvent>
+
+namespace pocken::platform {
+namespace {
+
+constexpr quint64 kSpeedWindowMs = 100;  // the finger's speed is that of its last moments
+constexpr double kFlickSpeed = 0.5;      // pixels a millisecond: slower drags do not coast
+constexpr double kCoastMs = 150;         // a flick coasts as far as it would go in this time
+constexpr double kMostCoast = 2;         // and never farther than this many times its drag
+constexpr int kCoastDurationMs = 250;
+
+// How far the content coasts on along one axis after the finger lifts, in pixels, from the
+// finger's speed then and how far it dragged the content.
+double CoastDistance(double speed, double dragged) {
+  if (std::abs(speed) < kFlickSpeed) return 0;
+  const double most = kMostCoast * std::abs(dragged);
+  return std::clamp(speed * kCoastMs, -most, most);
+}
+
+}  // namespace
+
+TouchScrolling::TouchScrolling(QAbstractScrollArea& view, QSize sectionSize)
+    : view_(view), sectionSize_(sectionSize) {
+  clock_.start();
+  coast_.setDuration(kCoastDurationMs);
+  coast_.setEasingCurve(QEasingCurve::OutCubic);
+  QObject::connect(&coast_, &QVariantAnimation::valueChanged, &view,
+                   [this](const QVariant& value) { ScrollTo(value.toPointF()); });
+}
+
+std::optional<QPointF> TouchScrolling::Take(const QTouchEvent& event) {
+  if (event.points().isEmpty()) return std::nullopt;
+  const QPointF at = event.points().constFirst().position();
+  // The clock of the finger's arrival: events made by hand, such as QTest's, carry no time.
+  const quint64 ms = quint64(clock_.elapsed());
+  switch (event.type()) {
+    case QEvent::TouchBegin:
+      Begin(at, ms);
+      return std::nullopt;
+    case QEvent::TouchUpdate:
+      Move(at, ms);
+      return std::nullopt;
+    case QEvent::TouchEnd:
+      return End(at, ms);
+    default:  // cancelled: the content stays where the finger left it
+      down_ = false;
+      return std::nullopt;
+  }
+}
+
+void TouchScrolling::Begin(QPointF at, quint64 ms) {
+  coast_.stop();  // a finger on coasting content holds it, as on a tablet's lists
+  down_ = true;
+  scrolling_ = false;
+  start_ = at;
+  startSections_ = Sections();
+  recent_ = {{at, ms}};
+}
+
+void TouchScrolling::Move(QPointF at, quint64 ms) {
+  if (!down_) return;
+  recent_.push_back({at, ms});
+  std::erase_if(recent_, [ms](const Sample& s) { return s.ms + kSpeedWindowMs < ms; });
+  if (!scrolling_) {
+    scrolling_ =
+        (at - start_).manhattanLength() > QGuiApplication::styleHints()->startDragDistance();
+  }
+  if (scrolling_) Follow(at);
+}
+
+std::optional<QPointF> TouchScrolling::End(QPointF at, quint64 ms) {
+  if (!down_) return std::nullopt;
+  Move(at, ms);
+  down_ = false;
+  if (!scrolling_) return start_;
+  Coast();
+  return std::nullopt;
+}
+
+void TouchScrolling::Follow(QPointF at) {
+  const QPointF moved = at - start_;
+  ScrollTo(startSections_ -
+           QPointF(moved.x() / sectionSize_.width(), moved.y() / sectionSize_.height()));
+}
+
+void TouchScrolling::Coast() {
+  const Sample& first = recent_.front();
+  const Sample& last = recent_.back();
+  if (last.ms <= first.ms) return;
+  const QPointF speed = (last.at - first.at) / double(last.ms - first.ms);
+  const QPointF dragged = last.at - start_;
+  const QPointF from = startSections_ - QPointF(dragged.x() / sectionSize_.width(),
+                                                dragged.y() / sectionSize_.height());
+  const QPointF to = from - QPointF(CoastDistance(speed.x(), dragged.x()) / sectionSize_.width(),
+                                    CoastDistance(speed.y(), dragged.y()) / sectionSize_.height());
+  if (to == from) return;
+  coast_.setStartValue(from);
+  coast_.setEndValue(to);
+  coast_.start();
+}
+
+void TouchScrolling::ScrollTo(QPointF sections) {
+  view_.horizontalScrollBar()->setValue(qRound(sections.x()));
+  view_.verticalScrollBar()->setValue(qRound(sections.y()));
+}
+
+QPointF TouchScrolling::Sections() const {
+  return {double(view_.horizontalScrollBar()->value()), double(view_.verticalScrollBar()->value())};
+}
+
+}  // namespace pocken::platform

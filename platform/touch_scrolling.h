@@ -1,0 +1,56 @@
+#pragma once
+
+// A finger on a view that scrolls by whole rows and columns, as a tablet's own lists take it:
+// a touch that ends near where it began is a tap, known the moment the finger lifts; one that
+// moves farther drags the content along with the finger, and a quick flick coasts on a little
+// after the finger lifts. Qt's QScroller holds every press back for a delay of its own, so that
+// a tap soon after another one is lost, and its physics throw a short swipe to the list's end.
+
+#include <optional>
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QPointF>
+#include <QSize>
+#include <QVariantAnimation>
+
+class QAbstractScrollArea;
+class QTouchEvent;
+
+namespace pocken::platform {
+
+class TouchScrolling {
+ public:
+  // view's scroll bars count sections of sectionSize pixels (columns wide, rows high).
+  TouchScrolling(QAbstractScrollArea& view, QSize sectionSize);
+
+  // Takes a touch event of the view's viewport. Gives where the finger went down when the
+  // touch ended as a tap, nothing otherwise.
+  std::optional<QPointF> Take(const QTouchEvent& event);
+
+ private:
+  struct Sample {
+    QPointF at;
+    quint64 ms;
+  };
+
+  void Begin(QPointF at, quint64 ms);
+  void Move(QPointF at, quint64 ms);
+  std::optional<QPointF> End(QPointF at, quint64 ms);
+  void Follow(QPointF at);
+  void Coast();
+  void ScrollTo(QPointF sections);
+  QPointF Sections() const;
+
+  QAbstractScrollArea& view_;
+  const QSize sectionSize_;
+  QElapsedTimer clock_;
+  QVariantAnimation coast_;
+  QPointF start_;
+  QPointF startSections_;
+  std::vector<Sample> recent_;  // the finger's last moments, for its speed as it lifts
+  bool down_ = false;
+  bool scrolling_ = false;
+};
+
+}  // namespace pocken::platform
