@@ -112,6 +112,7 @@ std::unique_ptr<QApplication> CreateApplication(int argc, char** argv) {
   qInstallMessageHandler(previousHandler);
   AddBundledFonts();
   KeepSystemMessagesEnglish();
+  KeepKeyboardInModalDialogs();
   FollowKeyboardFocus();
   return application;
 }

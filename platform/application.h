@@ -20,8 +20,9 @@ QString ApplicationTitle();
 // QT_SCALE_FACTOR, ...) keep working. When no window can be shown (no display, or Qt's
 // platform plugin cannot start), says so on stderr and returns nothing instead of letting
 // Qt abort the process; the caller then exits with a failure status.
-// Also keeps the system's error texts English (KeepSystemMessagesEnglish), and the
-// platform's keyboard focus with Qt's (FollowKeyboardFocus).
+// Also keeps the system's error texts English (KeepSystemMessagesEnglish), the keyboard in
+// an open modal dialog (KeepKeyboardInModalDialogs), and the platform's keyboard focus with
+// Qt's (FollowKeyboardFocus).
 std::unique_ptr<QApplication> CreateApplication(int argc, char** argv);
 
 // The platform's texts are English (the file errors' "No such file or directory" among

@@ -15,8 +15,10 @@ needs[deb]="${needs[program]} dpkg-dev file"
 # bindfs, acl, attr: the save tests' file system that refuses modes and attributes, and
 # setfacl and setfattr for their access lists and attributes.
 # lintian: Debian's checker of the package, which the tests build.
+# xvfb, xauth, xdotool, openbox, x11-utils: a window test on a virtual X display of its own,
+# clicked and typed at through the X server, with and without a window manager.
 needs[default]="${needs[deb]} libgtest-dev desktop-file-utils appstream locales bindfs acl attr
-  lintian"
+  lintian xvfb xauth xdotool openbox x11-utils"
 needs[sanitize]="${needs[default]}"
 needs[format]="clang-format git"
 # diffoscope: compares two builds of one commit (tools/check-reproducible.sh).

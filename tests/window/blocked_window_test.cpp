@@ -1,0 +1,147 @@
+// A click on the window behind an open dialog, made at the window system as a hand makes it,
+// takes no effect and leaves the keyboard with the dialog: the dialog is then answered with
+// keys alone, and the command goes on as that answer says. The window system activates the
+// clicked window all the same (X11 with and without a window manager, Windows).
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QStringList>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "model/roster.h"
+#include "tests/support/grid_gestures.h"
+#include "tests/support/system_input.h"
+#include "window/program.h"
+#include "window/unit1.h"
+
+using pocken::Program;
+using pocken::TForm1;
+using pocken::TKranker;
+using pocken::test_support::ClickCell;
+using pocken::test_support::SystemClick;
+using pocken::test_support::SystemKey;
+
+namespace {
+
+// A command whose dialog the click falls behind: what it needs first, the button that opens
+// the dialog, the keys that answer it, and what the patients then hold.
+struct Case {
+  const char* name;
+  std::function<void(TForm1&)> before;
+  QPushButton* TForm1::*button;
+  QStringList keys;
+  std::function<void(TKranker& patient)> answered;  // patient kPatient, as the answer leaves it
+};
+
+const int kPatient = 130;  // stable: four life points less leave it alive
+
+void ResetAndPick(TForm1& form) {
+  QTest::mouseClick(form.btReset, Qt::LeftButton);
+  ClickCell(form.sgKranke, kPatient, 0);
+}
+
+const Case kCases[] = {
+    {"the message, closed by Escape",
+     [](TForm1&) {},
+     &TForm1::btBehandeln,
+     {"Escape"},
+     [](TKranker&) {}},
+    {"the error report, closed by Return",
+     [](TForm1& form) { ResetAndPick(form); },
+     &TForm1::btLoad,
+     {"Return"},
+     [](TKranker&) {}},
+    {"Erstheilung, digits and Return",
+     [](TForm1& form) {
+       ResetAndPick(form);
+       QTest::mouseClick(form.btZuweisen, Qt::LeftButton);
+     },
+     &TForm1::btBehandeln,
+     {"7", "Return"},
+     [](TKranker& patient) {
+       patient.LeP = std::min(patient.LeP + 7, pocken::kLePCeiling);
+       patient.Anbehandelt = true;
+     }},
+    {"LeP, a negative number and Return",
+     [](TForm1& form) { ResetAndPick(form); },
+     &TForm1::btEffect,
+     {"minus", "4", "Return"},
+     [](TKranker& patient) { patient.LeP -= 4; }},
+};
+
+QWidget* WaitForActiveDialog() {
+  QWidget* dialog = nullptr;
+  const bool active = QTest::qWaitFor([&] {
+    dialog = QApplication::activeModalWidget();
+    return dialog != nullptr && dialog->isActiveWindow();
+  });
+  return active ? dialog : nullptr;
+}
+
+class BlockedWindowTest : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit BlockedWindowTest(Program& program) : program_(program) {}
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(folder_.isValid());
+    QVERIFY(QDir::setCurrent(folder_.path()));  // no Test.sav: Laden reports the missing file
+    form()->activateWindow();                   // with no window manager, nothing else does
+    QVERIFY(QTest::qWaitForWindowActive(form()));
+  }
+
+  void aClickBehindTheDialogLeavesItTheKeyboard_data() {
+    QTest::addColumn<int>("index");
+    for (int k = 0; k < int(std::size(kCases)); ++k) QTest::newRow(kCases[k].name) << k;
+  }
+
+  void aClickBehindTheDialogLeavesItTheKeyboard() {
+    QFETCH(int, index);
+    const Case& c = kCases[index];
+    c.before(*form());
+    pocken::PatientTable expected = program_.roster.Kranke;
+    c.answered(expected[kPatient]);
+    QTest::mouseClick(form()->*c.button, Qt::LeftButton);
+    QWidget* dialog = WaitForActiveDialog();
+    QVERIFY(dialog != nullptr);
+
+    // The window's background, beside its controls.
+    SystemClick(form()->mapToGlobal(QPoint(500, 20)));
+    QTest::qWait(150);  // a hand's pace from the click to the keys
+    for (const QString& key : c.keys) {
+      SystemKey(key);
+      QTest::qWait(150);
+    }
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(program_.roster.Kranke[kPatient].LeP, expected[kPatient].LeP);
+    QCOMPARE(program_.roster.Kranke, expected);
+  }
+
+ private:
+  TForm1* form() { return program_.Form1.get(); }
+
+  Program& program_;
+  QTemporaryDir folder_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::unique_ptr<Program> program = pocken::StartProgram(argc, argv);
+  if (!program) return EXIT_FAILURE;
+  BlockedWindowTest test(*program);
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "blocked_window_test.moc"
