@@ -41,6 +41,7 @@ const healerBox = {
   // The opened list's entries, 13 pixels each, below the box's bottom edge at 69.
   entry: (k) => [600, 69 + 13 * k + 6],
 };
+// The middle of the grid's row shown as the n-th, which is patient n while the grid is at its top.
 const rowOfPatient = (n) => [88, 48 + 24 * n + 12];
 
 // What the page's focused element is, looked for through Qt's shadow tree: whether it takes
@@ -129,18 +130,20 @@ class Tablet {
     });
   }
 
-  async tap(x, y) {
+  // A tap, and the time until the next one begins.
+  async tap(x, y, pace = 550) {
     await this.touch('touchStart', [[x, y]]);
     await sleep(50);
     await this.touch('touchEnd', []);
-    await sleep(500);
+    await sleep(pace - 50);
   }
 
-  // A finger drawn from one place to another in steps, as a swipe moves.
-  async swipe([fromX, fromY], [toX, toY], steps = 12) {
+  // A finger drawn from one place to another in steps a screen's frame apart, as a swipe moves.
+  async swipe([fromX, fromY], [toX, toY], duration = 200) {
+    const steps = Math.max(2, Math.round(duration / 16));
     await this.touch('touchStart', [[fromX, fromY]]);
     for (let step = 1; step <= steps; step += 1) {
-      await sleep(16);
+      await sleep(duration / steps);
       const x = fromX + ((toX - fromX) * step) / steps;
       const y = fromY + ((toY - fromY) * step) / steps;
       await this.touch('touchMove', [[x, y]]);
@@ -403,5 +406,76 @@ for (const kind of tablets) {
       await sleep(1000);
       await tablet.shoot('5-upright');
     });
+  });
+}
+
+// A game master's pace at the table: taps 0.15 s apart and more, and swipes short and long,
+// slow and quick, each checked against the file that Speichern then writes.
+for (const kind of tablets) {
+  describe(`at a hand's pace on an ${kind.name}`, () => {
+    const tablet = new Tablet(kind);
+    let bytes;
+    let healers;  // patient number to healer, as the game should now hold them
+
+    const savedHealers = async () => {
+      await tablet.press('save');
+      bytes = await waitForStoredChange(tablet.page, saveFile, bytes);
+      return Object.fromEntries(decodeSave(bytes).patients.filter((p) => p.healer !== '')
+        .map((p) => [p.id, p.healer]));
+    };
+
+    before(async () => {
+      await tablet.open(session.browser);
+      await tablet.press('reset');
+      healers = await savedHealers();
+      assert.deepEqual(healers, {});
+    });
+
+    after(async () => {
+      await tablet.close();
+    });
+
+    for (const [pace, patient] of [[150, 3], [250, 5], [400, 7]]) {
+      test(`Speichern, a row and Heiler zuweisen, tapped ${pace / 1000} s apart`, async () => {
+        await tablet.tap(...buttons.save, pace);
+        await tablet.tap(...rowOfPatient(patient), pace);
+        await tablet.tap(...buttons.assign, pace);
+        await sleep(1000);
+        healers[patient] = 'Heiler';
+        assert.deepEqual(await savedHealers(), healers);
+      });
+    }
+
+    for (const [pace, patient, entry, healer] of
+      [[150, 2, 1, 'Tamberic'], [250, 4, 2, 'Elvane'], [400, 6, 3, 'Quintorin']]) {
+      test(`a row, the box's arrow, ${healer} and Heiler zuweisen, tapped ${pace / 1000} s apart`, async () => {
+        await tablet.tap(...rowOfPatient(patient), pace);
+        await tablet.tap(...healerBox.arrow, pace);
+        await tablet.tap(...healerBox.entry(entry), pace);
+        await tablet.tap(...buttons.assign, pace);
+        await sleep(1000);
+        healers[patient] = healer;
+        assert.deepEqual(await savedHealers(), healers);
+      });
+    }
+
+    // Which patient the top row shows after a swipe: the one that Heiler zuweisen (for the
+    // box's last entry, Quintorin) gives to a tap on that row.
+    let top = 1;
+    for (const [rows, duration, most] of [[3, 1000, 4], [6, 1500, 7], [3, 150, 10], [6, 250, 19]]) {
+      const speed = duration >= 1000 ? 'slowly' : 'quickly';
+      test(`a swipe of ${rows} rows, ${speed}, moves the grid ${rows} rows${speed === 'quickly' ? ' and coasts a little' : ''}`, async () => {
+        await tablet.swipe(rowOfPatient(rows + 2), rowOfPatient(2), duration);
+        await tablet.tap(...rowOfPatient(1));
+        await tablet.press('assign');
+        const now = await savedHealers();
+        const shown = Object.keys(now).map(Number).filter((n) => healers[n] !== now[n]);
+        assert.equal(shown.length, 1, `one patient newly assigned, not ${JSON.stringify(now)}`);
+        const moved = shown[0] - top;
+        assert.ok(moved >= rows - 1 && moved <= most, `the grid moved ${moved} rows`);
+        [top] = shown;
+        healers = now;
+      });
+    }
   });
 }
