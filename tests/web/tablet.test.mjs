@@ -414,7 +414,7 @@ for (const kind of tablets) {
 for (const kind of tablets) {
   describe(`at a hand's pace on an ${kind.name}`, () => {
     const tablet = new Tablet(kind);
-    let bytes;
+    let bytes = null;
     let healers;  // patient number to healer, as the game should now hold them
 
     const savedHealers = async () => {
