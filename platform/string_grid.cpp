@@ -62,7 +62,7 @@ QTableWidget* CreateStringGrid(QWidget* parent, const QString& name, const QRect
                                const StringGridSettings& settings) {
   // The cells come last, once the row header is hidden: while it shows, each change of the
   // row count measures every row's header text for the header's width.
-  auto* grid = new StringGrid(parent, {settings.defaultColWidth, settings.defaultRowHeight});
+  auto* grid = new StringGrid(parent);
   grid->setObjectName(name);
   grid->setGeometry(geometry);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -124,12 +124,6 @@ void SetRowCount(QTableWidget& grid, int rowCount) {
 
 int CurrentRow(const QTableWidget& grid) {
   return std::max(grid.currentRow(), 0) + 1;
-}
-
-StringGrid::StringGrid(QWidget* parent, QSize cellSize)
-    : QTableWidget(parent), touch_(*this, cellSize) {
-  // A finger's touch comes to the grid itself, not as the mouse events Qt would make of it.
-  viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
 }
 
 QItemSelectionModel::SelectionFlags StringGrid::selectionCommand(const QModelIndex& index,

@@ -62,8 +62,7 @@ int CurrentRow(const QTableWidget& grid);
 // row whose text begins with what was typed.
 class StringGrid final : public QTableWidget {
  public:
-  // The grid's columns are cellSize wide and its rows cellSize high.
-  StringGrid(QWidget* parent, QSize cellSize);
+  using QTableWidget::QTableWidget;
 
   void keyboardSearch(const QString&) override {}
 
@@ -90,7 +89,7 @@ class StringGrid final : public QTableWidget {
   std::optional<QModelIndex> Moved(const QModelIndex& from, const QKeyEvent& event) const;
 
   QPersistentModelIndex corner_;  // the block's other corner; the current cell when none
-  TouchScrolling touch_;
+  TouchScrolling touch_{*this};
   bool dragging_ = false;
   bool extendedByPress_ = false;
   bool pressedBesideTheCells_ = false;

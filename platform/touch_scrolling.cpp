@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QAbstractScrollArea>
 #include <QEasingCurve>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QTableView>
 #include <QTouchEvent>
 
 namespace pocken::platform {
@@ -29,8 +30,9 @@ double CoastDistance(double speed, double dragged) {
 
 }  // namespace
 
-TouchScrolling::TouchScrolling(QAbstractScrollArea& view, QSize sectionSize)
-    : view_(view), sectionSize_(sectionSize) {
+TouchScrolling::TouchScrolling(QTableView& view) : view_(view) {
+  // A finger's touch comes here, not as the mouse events Qt would make of it.
+  view.viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
   clock_.start();
   coast_.setDuration(kCoastDurationMs);
   coast_.setEasingCurve(QEasingCurve::OutCubic);
@@ -88,9 +90,7 @@ std::optional<QPointF> TouchScrolling::End(QPointF at, quint64 ms) {
 }
 
 void TouchScrolling::Follow(QPointF at) {
-  const QPointF moved = at - start_;
-  ScrollTo(startSections_ -
-           QPointF(moved.x() / sectionSize_.width(), moved.y() / sectionSize_.height()));
+  ScrollTo(startSections_ - InSections(at - start_));
 }
 
 void TouchScrolling::Coast() {
@@ -99,10 +99,9 @@ void TouchScrolling::Coast() {
   if (last.ms <= first.ms) return;
   const QPointF speed = (last.at - first.at) / double(last.ms - first.ms);
   const QPointF dragged = last.at - start_;
-  const QPointF from = startSections_ - QPointF(dragged.x() / sectionSize_.width(),
-                                                dragged.y() / sectionSize_.height());
-  const QPointF to = from - QPointF(CoastDistance(speed.x(), dragged.x()) / sectionSize_.width(),
-                                    CoastDistance(speed.y(), dragged.y()) / sectionSize_.height());
+  const QPointF from = startSections_ - InSections(dragged);
+  const QPointF to = from - InSections({CoastDistance(speed.x(), dragged.x()),
+                                        CoastDistance(speed.y(), dragged.y())});
   if (to == from) return;
   coast_.setStartValue(from);
   coast_.setEndValue(to);
@@ -112,6 +111,11 @@ void TouchScrolling::Coast() {
 void TouchScrolling::ScrollTo(QPointF sections) {
   view_.horizontalScrollBar()->setValue(qRound(sections.x()));
   view_.verticalScrollBar()->setValue(qRound(sections.y()));
+}
+
+QPointF TouchScrolling::InSections(QPointF pixels) const {
+  return {pixels.x() / view_.horizontalHeader()->defaultSectionSize(),
+          pixels.y() / view_.verticalHeader()->defaultSectionSize()};
 }
 
 QPointF TouchScrolling::Sections() const {

@@ -11,18 +11,18 @@
 
 #include <QElapsedTimer>
 #include <QPointF>
-#include <QSize>
 #include <QVariantAnimation>
 
-class QAbstractScrollArea;
+class QTableView;
 class QTouchEvent;
 
 namespace pocken::platform {
 
 class TouchScrolling {
  public:
-  // view's scroll bars count sections of sectionSize pixels (columns wide, rows high).
-  TouchScrolling(QAbstractScrollArea& view, QSize sectionSize);
+  // view scrolls by whole sections of its headers, as a table view does by default; its
+  // viewport takes the touch events from now on.
+  explicit TouchScrolling(QTableView& view);
 
   // Takes a touch event of the view's viewport. Gives where the finger went down when the
   // touch ended as a tap, nothing otherwise.
@@ -41,9 +41,9 @@ class TouchScrolling {
   void Coast();
   void ScrollTo(QPointF sections);
   QPointF Sections() const;
+  QPointF InSections(QPointF pixels) const;
 
-  QAbstractScrollArea& view_;
-  const QSize sectionSize_;
+  QTableView& view_;
   QElapsedTimer clock_;
   QVariantAnimation coast_;
   QPointF start_;

@@ -79,7 +79,7 @@ class StringGridTest : public QObject {
   }
 
   // The data row shown at a place of the grid's viewport.
-  static int CurrentRowAt(QTableWidget* grid, QPoint at) { return grid->rowAt(at.y()) + 1; }
+  static int RowAt(QTableWidget* grid, QPoint at) { return grid->rowAt(at.y()) + 1; }
 
  private slots:
   void cleanup() { window_.reset(); }
@@ -458,7 +458,7 @@ class StringGridTest : public QObject {
     const int shownAtTheTap = grid->verticalScrollBar()->value();
     const QPoint finger = from - QPoint(0, 3 * kLarge.defaultRowHeight);
     QTest::touchEvent(grid->viewport(), touchScreen_.get()).press(0, finger);
-    const int rowUnderTheFinger = CurrentRowAt(grid, finger);
+    const int rowUnderTheFinger = RowAt(grid, finger);
     QTest::qWait(400);
     QTest::touchEvent(grid->viewport(), touchScreen_.get()).release(0, finger);
     QCOMPARE(grid->verticalScrollBar()->value(), shownAtTheTap);

@@ -10,6 +10,7 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   shift
   if [ "$manager" = openbox ]; then
     openbox --sm-disable &
+    manager_pid=$!
     # openbox says it manages the screen by a window named on the root window.
     tries=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
@@ -20,6 +21,6 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   fi
   QT_QPA_PLATFORM=xcb "$@"
   status=$?
-  [ "$manager" = openbox ] && kill %1 2>/dev/null
+  [ "$manager" = openbox ] && kill "$manager_pid"
   exit $status
 ' on_x11 "$manager" "$@"
