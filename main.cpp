@@ -1,5 +1,5 @@
 // The program's entry point: initialise the application, set its title, create the main
-// window Form1 and run the event loop until the window is closed.
+// window and run the event loop until the window is closed.
 
 #include <cstdlib>
 

@@ -102,9 +102,9 @@ void BM_StatusPassFloor(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(roster);
     std::int64_t sum = 0;
-    for (const TKranker& patient : roster.Kranke) {
-      sum += patient.ID + patient.LeP + patient.Krankheitstag +
-             static_cast<std::int64_t>(patient.Behandelnder.size()) + patient.Anbehandelt;
+    for (const Patient& patient : roster.patients) {
+      sum += patient.id + patient.lifePoints + patient.dayOfIllness +
+             static_cast<std::int64_t>(patient.healer.size()) + patient.treated;
     }
     benchmark::DoNotOptimize(sum);
   }
@@ -118,7 +118,7 @@ void BM_Treat(benchmark::State& state) {
   const std::uint64_t before = AllocationCount();
   for (auto _ : state) {
     benchmark::DoNotOptimize(test_support::TreatWith(roster, healer, 3, 3));
-    for (int n = 1; n <= kPatientCount; n += 9) roster.Kranke[n].Anbehandelt = false;
+    for (int n = 1; n <= kPatientCount; n += 9) roster.patients[n].treated = false;
   }
   ReportAllocations(state, before);
 }

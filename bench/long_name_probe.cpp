@@ -32,8 +32,8 @@
 #include "model/roster.h"
 #include "savefile/save_file.h"
 #include "savefile/save_format.h"
+#include "tests/support/window_control.h"
 #include "window/program.h"
-#include "window/unit1.h"
 
 namespace pocken::bench {
 namespace {
@@ -66,7 +66,7 @@ std::int64_t NameLength(int argc, char** argv) {
 // and over), written piece by piece so that the probe never holds the name itself.
 void WriteSaveFile(const fs::path& file, std::int64_t length) {
   Roster roster;
-  for (int n = 1; n <= kPatientCount; ++n) roster.Kranke[n] = TKranker{n, 20, 5, "", false};
+  for (int n = 1; n <= kPatientCount; ++n) roster.patients[n] = Patient{n, 20, 5, "", false};
   const std::string empty = EncodeRoster(roster);
   // Patient 1's record opens the file: ID, LeP and Krankheitstag, then the name's length.
   constexpr std::size_t kLengthAt = 12;
@@ -133,17 +133,21 @@ int Run(int argc, char** argv) {
   std::unique_ptr<Program> program;
   const double shown = Seconds([&] { program = StartProgram(argc, argv); });
   if (!program) return EXIT_FAILURE;
-  TForm1& form = *program->Form1;
-  const Roster& roster = program->roster;
-  const double painted = shown + SecondsUntilPainted(*form.sgKranke, [] {});
+  const MainWindow& window = *program->window;
+  const Roster& roster = program->game.roster();
+  auto& patientGrid = test_support::WindowControl<QTableWidget>(window, "patientGrid");
+  const auto click = [&](const char* button) {
+    test_support::WindowControl<QPushButton>(window, button).click();
+  };
+  const double painted = shown + SecondsUntilPainted(patientGrid, [] {});
   const double startPeak = PeakMiB();
 
-  const double loaded = Seconds([&] { form.btLoad->click(); });
-  const double loadedAndPainted = loaded + SecondsUntilPainted(*form.sgKranke, [] {});
+  const double loaded = Seconds([&] { click("loadButton"); });
+  const double loadedAndPainted = loaded + SecondsUntilPainted(patientGrid, [] {});
   const double loadPeak = PeakMiB();
-  const bool wholeName = roster.Kranke[1].Behandelnder.size() == static_cast<std::size_t>(length);
-  const double nextDay = SecondsUntilPainted(*form.sgKranke, [&] { form.btNextTurn->click(); });
-  const double saved = Seconds([&] { form.btSave->click(); });
+  const bool wholeName = roster.patients[1].healer.size() == static_cast<std::size_t>(length);
+  const double nextDay = SecondsUntilPainted(patientGrid, [&] { click("nextDayButton"); });
+  const double saved = Seconds([&] { click("saveButton"); });
   const double savePeak = PeakMiB();
   const bool sameSize = fs::file_size(file) == fileSize;
   const double floor = SecondsToReadOnce(file);
@@ -153,7 +157,7 @@ int Run(int argc, char** argv) {
               wholeName ? "loaded whole" : "NOT LOADED WHOLE",
               sameSize ? "saved at the same size" : "SAVED AT ANOTHER SIZE");
   std::printf("%10.3f s    %s\n", painted, "start-up to the first paint");
-  std::printf("%10.3f s    %s\n", loaded, "Laden (load and RefreshDisplay)");
+  std::printf("%10.3f s    %s\n", loaded, "Laden (load and draw)");
   std::printf("%10.3f s    %s\n", loadedAndPainted, "Laden up to the end of its paint");
   std::printf("%10.3f s    %s\n", nextDay, "Nächster Tag up to the end of its paint");
   std::printf("%10.3f s    %s\n", saved, "Speichern");

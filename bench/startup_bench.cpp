@@ -53,7 +53,7 @@ void MeasureStartUp(benchmark::State& state, const char* probe) {
   }
 }
 
-BENCHMARK_CAPTURE(MeasureStartUp, Form1, POCKEN_FORM_PROBE)
+BENCHMARK_CAPTURE(MeasureStartUp, MainWindow, POCKEN_FORM_PROBE)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);

@@ -1,4 +1,4 @@
-// Starts as the program does and quits after the first paint of Form1.
+// Starts as the program does and quits after the first paint of the main window.
 
 #include <cstdlib>
 

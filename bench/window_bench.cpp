@@ -15,7 +15,7 @@
 #include "model/random_source.h"
 #include "model/roster.h"
 #include "model/status_pass.h"
-#include "window/unit1.h"
+#include "window/main_window.h"
 
 namespace pocken::bench {
 namespace {
@@ -33,28 +33,28 @@ std::array<Roster, 2> TwoDays() {
   return days;
 }
 
-void BM_RefreshDisplay(benchmark::State& state) {
+// A status pass and its drawing, as every command ends.
+void BM_Redraw(benchmark::State& state) {
   const std::array<Roster, 2> days = TwoDays();
-  Roster roster = days[0];
-  ClockSeededRandom random;
-  TForm1 form(roster, random);
-  form.show();
+  Game game(std::make_unique<ClockSeededRandom>());
+  MainWindow window(game);
+  window.show();
   QApplication::processEvents();
-  form.RefreshDisplay();
+  window.Draw(game.Load(days[0]));
   std::size_t day = 0;
   const std::uint64_t before = AllocationCount();
   for (auto _ : state) {
     day = 1 - day;
-    roster = days[day];  // a copy of 137 records, well under 1 % of a run
-    form.RefreshDisplay();
+    // Loading a copy of 137 records is well under 1 % of a run.
+    window.Draw(game.Load(days[day]));
   }
   ReportAllocations(state, before);
 }
-BENCHMARK(BM_RefreshDisplay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Redraw)->Unit(benchmark::kMicrosecond);
 
-// Floor of RefreshDisplay: the same 685 texts of the patient grid, made beforehand, set into
+// Floor of BM_Redraw: the same 685 texts of the patient grid, made beforehand, set into
 // the existing cells of a bare table of the same size.
-void BM_RefreshDisplayFloor(benchmark::State& state) {
+void BM_RedrawFloor(benchmark::State& state) {
   std::array<std::array<QString, kPatientCount * kColumns>, 2> texts;
   std::array<Roster, 2> days = TwoDays();
   for (std::size_t day = 0; day < days.size(); ++day) {
@@ -84,7 +84,7 @@ void BM_RefreshDisplayFloor(benchmark::State& state) {
   }
   ReportAllocations(state, before);
 }
-BENCHMARK(BM_RefreshDisplayFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedrawFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pocken::bench

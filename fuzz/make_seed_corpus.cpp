@@ -56,32 +56,32 @@ Roster RunningRoster() {
 
 Roster LongNames() {
   Roster roster = ResetRoster();
-  roster.Kranke[1].Behandelnder.assign(1000, 'T');
-  roster.Kranke[68].Behandelnder.assign(255, 'e');
-  roster.Kranke[kPatientCount].Behandelnder.assign(3000, 'x');
+  roster.patients[1].healer.assign(1000, 'T');
+  roster.patients[68].healer.assign(255, 'e');
+  roster.patients[kPatientCount].healer.assign(3000, 'x');
   return roster;
 }
 
 // Windows-1252 texts: umlauts, the euro sign, 0xFF, every byte once, and an inner zero byte.
 Roster Windows1252Names() {
   Roster roster = ResetRoster();
-  roster.Kranke[1].Behandelnder = "\xC4rztin G\xFCnther";
-  roster.Kranke[2].Behandelnder = "\x80";
-  roster.Kranke[3].Behandelnder = "\xFF";
-  roster.Kranke[4].Behandelnder = std::string("vor\0nach", 8);
+  roster.patients[1].healer = "\xC4rztin G\xFCnther";
+  roster.patients[2].healer = "\x80";
+  roster.patients[3].healer = "\xFF";
+  roster.patients[4].healer = std::string("vor\0nach", 8);
   std::string everyByte;
   for (int byte = 1; byte <= 0xFF; ++byte) everyByte.push_back(static_cast<char>(byte));
-  roster.Kranke[kPatientCount].Behandelnder = everyByte;
+  roster.patients[kPatientCount].healer = everyByte;
   return roster;
 }
 
 Roster EveryIntegerAt(std::int32_t value, bool anbehandelt) {
   Roster roster;
-  for (TKranker& patient : roster.Kranke) {
-    patient = TKranker{value, value, value, std::string(kGeheilt), anbehandelt};
+  for (Patient& patient : roster.patients) {
+    patient = Patient{value, value, value, std::string(kHealedMark), anbehandelt};
   }
-  roster.GeheiltZahl = value;
-  roster.TotZahl = value;
+  roster.healedCount = value;
+  roster.deadCount = value;
   return roster;
 }
 

@@ -8,19 +8,19 @@ namespace pocken {
 namespace {
 
 bool HasMember(const Roster& roster, const std::string& healer, bool anbehandelt) {
-  return std::any_of(roster.Kranke.begin(), roster.Kranke.end(), [&](const TKranker& patient) {
-    return patient.Behandelnder == healer && patient.Anbehandelt == anbehandelt;
+  return std::any_of(roster.patients.begin(), roster.patients.end(), [&](const Patient& patient) {
+    return patient.healer == healer && patient.treated == anbehandelt;
   });
 }
 
-void Heal(TKranker& patient, std::int32_t amount) {
-  patient.LeP = AddCapped(patient.LeP, amount, kLePCeiling);
+void Heal(Patient& patient, std::int32_t amount) {
+  patient.lifePoints = AddCapped(patient.lifePoints, amount, kLifePointsCeiling);
 }
 
 }  // namespace
 
 void AssignHealer(Roster& roster, int n, const std::string& name) {
-  roster.Kranke[n].Behandelnder = name;
+  roster.patients[n].healer = name;
 }
 
 TreatmentPlan PlanTreatment(const Roster& roster, const std::string& healer) {
@@ -29,26 +29,26 @@ TreatmentPlan PlanTreatment(const Roster& roster, const std::string& healer) {
 }
 
 void TreatFollowUps(Roster& roster, const std::string& healer, std::int32_t amount) {
-  for (TKranker& patient : roster.Kranke) {
-    if (patient.Behandelnder == healer && patient.Anbehandelt) Heal(patient, amount);
+  for (Patient& patient : roster.patients) {
+    if (patient.healer == healer && patient.treated) Heal(patient, amount);
   }
 }
 
 void TreatFirstTimers(Roster& roster, const std::string& healer, std::int32_t amount) {
-  for (TKranker& patient : roster.Kranke) {
-    if (patient.Behandelnder == healer && !patient.Anbehandelt) {
+  for (Patient& patient : roster.patients) {
+    if (patient.healer == healer && !patient.treated) {
       Heal(patient, amount);
-      patient.Anbehandelt = true;
+      patient.treated = true;
     }
   }
 }
 
-void AddLeP(Roster& roster, int n, std::int32_t amount) {
-  Heal(roster.Kranke[n], amount);
+void AddLifePoints(Roster& roster, int n, std::int32_t amount) {
+  Heal(roster.patients[n], amount);
 }
 
 void SpecialHealing(Roster& roster, int n) {
-  roster.Kranke[n].Krankheitstag = kHealedDay;
+  roster.patients[n].dayOfIllness = kHealedDay;
 }
 
 }  // namespace pocken

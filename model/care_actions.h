@@ -30,7 +30,7 @@ void TreatFollowUps(Roster& roster, const std::string& healer, std::int32_t amou
 // each of them treated.
 void TreatFirstTimers(Roster& roster, const std::string& healer, std::int32_t amount);
 
-void AddLeP(Roster& roster, int n, std::int32_t amount);
+void AddLifePoints(Roster& roster, int n, std::int32_t amount);
 
 // Ends the illness of patient n; the next status pass decides healed or dead.
 void SpecialHealing(Roster& roster, int n);

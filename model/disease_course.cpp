@@ -9,13 +9,13 @@ constexpr std::int32_t kUntendedPenalty = 2;
 
 void ResetCohort(Roster& roster, RandomSource& random, const Cohort& cohort) {
   for (int n = cohort.firstPatient; n <= cohort.lastPatient; ++n) {
-    TKranker& patient = roster.Kranke[n];
-    patient.ID = n;
-    patient.LeP = cohort.lepBase + random.Random(cohort.lepDraw);
-    patient.Krankheitstag =
+    Patient& patient = roster.patients[n];
+    patient.id = n;
+    patient.lifePoints = cohort.lepBase + random.Random(cohort.lepDraw);
+    patient.dayOfIllness =
         cohort.dayBase + (cohort.dayDraw > 0 ? random.Random(cohort.dayDraw) : 0);
-    patient.Behandelnder.clear();
-    patient.Anbehandelt = false;
+    patient.healer.clear();
+    patient.treated = false;
   }
 }
 
@@ -28,19 +28,19 @@ std::int32_t IllnessDamage(std::int32_t day, RandomSource& random) {
 }  // namespace
 
 void ResetOutbreak(Roster& roster, RandomSource& random) {
-  roster.GeheiltZahl = 1;
-  roster.TotZahl = 0;
+  roster.healedCount = 1;
+  roster.deadCount = 0;
   for (const Cohort& cohort : kCohorts) ResetCohort(roster, random, cohort);
 }
 
 void AdvanceDay(Roster& roster, RandomSource& random) {
-  for (TKranker& patient : roster.Kranke) {
-    const std::int32_t day = patient.Krankheitstag;
-    patient.LeP = SubtractClamped(patient.LeP, IllnessDamage(day, random));
-    if (patient.Behandelnder.empty() && day < kHealedDay) {
-      patient.LeP = SubtractClamped(patient.LeP, kUntendedPenalty);
+  for (Patient& patient : roster.patients) {
+    const std::int32_t day = patient.dayOfIllness;
+    patient.lifePoints = SubtractClamped(patient.lifePoints, IllnessDamage(day, random));
+    if (patient.healer.empty() && day < kHealedDay) {
+      patient.lifePoints = SubtractClamped(patient.lifePoints, kUntendedPenalty);
     }
-    patient.Krankheitstag = IncrementSaturated(day);
+    patient.dayOfIllness = IncrementSaturated(day);
   }
 }
 

@@ -17,4 +17,8 @@ std::int32_t ClockSeededRandom::Random(std::int32_t n) {
   return std::uniform_int_distribution<std::int32_t>(0, n - 1)(engine_);
 }
 
+std::unique_ptr<RandomSource> ClockSeededRandom::Clone() const {
+  return std::make_unique<ClockSeededRandom>(*this);
+}
+
 }  // namespace pocken

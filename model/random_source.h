@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <random>
 
 namespace pocken {
@@ -16,12 +17,16 @@ class RandomSource {
 
   // A uniform whole number from 0 to n - 1; n must be at least 1.
   virtual std::int32_t Random(std::int32_t n) = 0;
+
+  // A generator in the same state, which draws what this one would draw next.
+  virtual std::unique_ptr<RandomSource> Clone() const = 0;
 };
 
 class ClockSeededRandom final : public RandomSource {
  public:
   void Randomize() override;
   std::int32_t Random(std::int32_t n) override;
+  std::unique_ptr<RandomSource> Clone() const override;
 
  private:
   std::mt19937 engine_;

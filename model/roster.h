@@ -11,21 +11,23 @@ namespace pocken {
 // All texts of the model are Windows-1252 bytes; the window converts at its edge.
 
 inline constexpr int kPatientCount = 137;
-inline constexpr std::int32_t kLePCeiling = 32;
+inline constexpr std::int32_t kLifePointsCeiling = 32;
 inline constexpr std::int32_t kLastDay = 13;
 inline constexpr std::int32_t kHealedDay = 14;
 
-inline constexpr std::string_view kGeheilt = "Geheilt";
-inline constexpr std::string_view kBoron = "Boron";
+// The healer texts that mark a healed and a dead patient.
+inline constexpr std::string_view kHealedMark = "Geheilt";
+inline constexpr std::string_view kDeadMark = "Boron";
 
-struct TKranker {
-  std::int32_t ID = 0;
-  std::int32_t LeP = 0;
-  std::int32_t Krankheitstag = 0;
-  std::string Behandelnder;
-  bool Anbehandelt = false;
+// A patient's record, as the save file holds it.
+struct Patient {
+  std::int32_t id = 0;
+  std::int32_t lifePoints = 0;
+  std::int32_t dayOfIllness = 0;
+  std::string healer;  // or the mark of a healed or dead patient
+  bool treated = false;
 
-  bool operator==(const TKranker&) const = default;
+  bool operator==(const Patient&) const = default;
 };
 
 struct ConditionBand {
@@ -54,8 +56,8 @@ std::optional<int> BandOf(std::int32_t lep);
 // a programming error and throws std::out_of_range instead of reaching a neighbour.
 class PatientTable {
  public:
-  TKranker& operator[](int n) { return records_[IndexOf(n)]; }
-  const TKranker& operator[](int n) const { return records_[IndexOf(n)]; }
+  Patient& operator[](int n) { return records_[IndexOf(n)]; }
+  const Patient& operator[](int n) const { return records_[IndexOf(n)]; }
 
   auto begin() { return records_.begin(); }
   auto end() { return records_.end(); }
@@ -67,13 +69,13 @@ class PatientTable {
  private:
   static std::size_t IndexOf(int n);
 
-  std::array<TKranker, kPatientCount> records_{};
+  std::array<Patient, kPatientCount> records_{};
 };
 
 struct Roster {
-  PatientTable Kranke;
-  std::int32_t GeheiltZahl = 0;
-  std::int32_t TotZahl = 0;
+  PatientTable patients;
+  std::int32_t healedCount = 0;
+  std::int32_t deadCount = 0;
 
   bool operator==(const Roster&) const = default;
 };

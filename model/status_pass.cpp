@@ -16,25 +16,25 @@ using Names = std::array<std::string_view, kPatientCount>;
 // The Behandelnder texts of patients 1 to 137, as views of the roster's.
 Names NamesOf(const Roster& roster) {
   Names names;
-  for (int n = 1; n <= kPatientCount; ++n) names[n - 1] = roster.Kranke[n].Behandelnder;
+  for (int n = 1; n <= kPatientCount; ++n) names[n - 1] = roster.patients[n].healer;
   return names;
 }
 
 // The tally of the given values of patients 1 to 137.
-std::vector<TCounter> Tally(const Names& values) {
+std::vector<HealerCount> Tally(const Names& values) {
   // The trailing blank entry soaks up the untended patients and is never shown.
-  std::vector<TCounter> list{TCounter{}};
+  std::vector<HealerCount> list{HealerCount{}};
   for (const std::string_view value : values) {
     bool found = false;
-    for (TCounter& entry : list) {
-      if (entry.Heiler == value) {
-        ++entry.Patienten;
+    for (HealerCount& entry : list) {
+      if (entry.healer == value) {
+        ++entry.patients;
         found = true;
       }
     }
     if (!found) {
-      list.back() = TCounter{value, 1};
-      list.push_back(TCounter{});
+      list.back() = HealerCount{value, 1};
+      list.push_back(HealerCount{});
     }
   }
   list.pop_back();
@@ -46,22 +46,22 @@ std::vector<TCounter> Tally(const Names& values) {
 template <typename Keep>
 void Mark(Roster& roster, Keep keep) {
   const auto mark = [&](int n, std::string_view marker, std::int32_t& counter) {
-    keep(n, std::exchange(roster.Kranke[n].Behandelnder, std::string(marker)));
+    keep(n, std::exchange(roster.patients[n].healer, std::string(marker)));
     counter = IncrementSaturated(counter);
   };
   for (int n = 1; n <= kPatientCount; ++n) {
-    const TKranker& patient = roster.Kranke[n];
-    if (patient.Krankheitstag >= kHealedDay && patient.Behandelnder != kGeheilt &&
-        patient.LeP >= 0) {
-      mark(n, kGeheilt, roster.GeheiltZahl);
+    const Patient& patient = roster.patients[n];
+    if (patient.dayOfIllness >= kHealedDay && patient.healer != kHealedMark &&
+        patient.lifePoints >= 0) {
+      mark(n, kHealedMark, roster.healedCount);
     }
-    if (patient.LeP < 0 && patient.Behandelnder != kBoron) mark(n, kBoron, roster.TotZahl);
+    if (patient.lifePoints < 0 && patient.healer != kDeadMark) mark(n, kDeadMark, roster.deadCount);
   }
 }
 
 }  // namespace
 
-std::vector<TCounter> HealerTally(const Roster& roster) {
+std::vector<HealerCount> HealerTally(const Roster& roster) {
   return Tally(NamesOf(roster));
 }
 
@@ -72,26 +72,26 @@ void ApplyStatusMarks(Roster& roster) {
 std::vector<PatientRow> PatientRows(const Roster& roster) {
   std::vector<PatientRow> rows;
   rows.reserve(kPatientCount);
-  for (const TKranker& patient : roster.Kranke) {
-    rows.push_back({std::to_string(patient.ID), std::to_string(patient.LeP),
-                    std::to_string(patient.Krankheitstag), patient.Behandelnder,
-                    patient.Anbehandelt ? "X" : "O"});
+  for (const Patient& patient : roster.patients) {
+    rows.push_back({std::to_string(patient.id), std::to_string(patient.lifePoints),
+                    std::to_string(patient.dayOfIllness), patient.healer,
+                    patient.treated ? "X" : "O"});
   }
   return rows;
 }
 
 std::array<std::int32_t, kBandCount> BandCounts(const Roster& roster) {
   std::array<std::int32_t, kBandCount> counts{};
-  for (const TKranker& patient : roster.Kranke) {
-    if (const auto row = BandOf(patient.LeP)) ++counts[*row - 1];
+  for (const Patient& patient : roster.patients) {
+    if (const auto row = BandOf(patient.lifePoints)) ++counts[*row - 1];
   }
   return counts;
 }
 
 std::int32_t LastDayCount(const Roster& roster) {
   return static_cast<std::int32_t>(
-      std::count_if(roster.Kranke.begin(), roster.Kranke.end(), [](const TKranker& patient) {
-        return patient.Krankheitstag == kLastDay && patient.LeP >= 0;
+      std::count_if(roster.patients.begin(), roster.patients.end(), [](const Patient& patient) {
+        return patient.dayOfIllness == kLastDay && patient.lifePoints >= 0;
       }));
 }
 
@@ -106,8 +106,8 @@ StatusReport StatusPass(Roster& roster) {
   });
   report.tally = Tally(before);
   report.patientRows = PatientRows(roster);
-  report.GeheiltZahl = roster.GeheiltZahl;
-  report.TotZahl = roster.TotZahl;
+  report.healedCount = roster.healedCount;
+  report.deadCount = roster.deadCount;
   report.bandCounts = BandCounts(roster);
   report.lastDayCount = LastDayCount(roster);
   return report;

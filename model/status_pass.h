@@ -11,28 +11,28 @@
 
 namespace pocken {
 
-// One line of the healer tally. Heiler is a view, not a copy (a name from a save file may run
+// One line of the healer tally. The healer is a view, not a copy (a name from a save file may run
 // to gigabytes): of the roster's own text, or of a name a mark replaced, which the status
 // report keeps.
-struct TCounter {
-  std::string_view Heiler;
-  std::int32_t Patienten = 0;
+struct HealerCount {
+  std::string_view healer;
+  std::int32_t patients = 0;
 
-  bool operator==(const TCounter&) const = default;
+  bool operator==(const HealerCount&) const = default;
 };
 
 // The five texts of a patient's row. The name is the roster's own text, not a copy (a name
 // from a save file may run to gigabytes), so a row is valid only until the roster changes.
 struct PatientRow {
-  std::string ID;
-  std::string LeP;
-  std::string Krankheitstag;
-  std::string_view Behandelnder;
-  std::string_view Anbehandelt;  // "X" or "O"
+  std::string id;
+  std::string lifePoints;
+  std::string dayOfIllness;
+  std::string_view healer;
+  std::string_view treated;  // "X" or "O"
 
   // The texts in column order.
   std::array<std::string_view, 5> Texts() const {
-    return {ID, LeP, Krankheitstag, Behandelnder, Anbehandelt};
+    return {id, lifePoints, dayOfIllness, healer, treated};
   }
 
   bool operator==(const PatientRow&) const = default;
@@ -48,10 +48,10 @@ struct StatusReport {
   StatusReport(StatusReport&&) = default;
   StatusReport& operator=(StatusReport&&) = default;
 
-  std::vector<TCounter> tally;          // in order of first appearance
+  std::vector<HealerCount> tally;       // in order of first appearance
   std::vector<PatientRow> patientRows;  // patientRows[k] is patient k + 1
-  std::int32_t GeheiltZahl = 0;
-  std::int32_t TotZahl = 0;
+  std::int32_t healedCount = 0;
+  std::int32_t deadCount = 0;
   std::array<std::int32_t, kBandCount> bandCounts{};
   std::int32_t lastDayCount = 0;
   std::forward_list<std::string> replacedNames;  // the names this pass's marks replaced
@@ -59,7 +59,7 @@ struct StatusReport {
 
 // The distinct non-empty Behandelnder values with the number of patients holding each; views
 // of the roster's texts.
-std::vector<TCounter> HealerTally(const Roster& roster);
+std::vector<HealerCount> HealerTally(const Roster& roster);
 
 // Marks patients healed or dead and counts each new mark.
 void ApplyStatusMarks(Roster& roster);

@@ -68,14 +68,14 @@ class Decoder {
   ByteSource& source_;
 };
 
-TKranker DecodePatient(Decoder& in, int n) {
-  TKranker patient;
-  patient.ID = in.Int32({"ID", n});
-  patient.LeP = in.Int32({"LeP", n});
-  patient.Krankheitstag = in.Int32({"Krankheitstag", n});
+Patient DecodePatient(Decoder& in, int n) {
+  Patient patient;
+  patient.id = in.Int32({"ID", n});
+  patient.lifePoints = in.Int32({"LeP", n});
+  patient.dayOfIllness = in.Int32({"Krankheitstag", n});
   const std::int32_t length = in.Int32({"length of Behandelnder", n});
-  patient.Behandelnder = in.Text(length, {"Behandelnder", n});
-  patient.Anbehandelt = in.Flag({"Anbehandelt byte", n});
+  patient.healer = in.Text(length, {"Behandelnder", n});
+  patient.treated = in.Flag({"Anbehandelt byte", n});
   return patient;
 }
 
@@ -92,33 +92,33 @@ std::size_t MemorySource::Read(char* into, std::size_t count) {
 std::string EncodeRoster(const Roster& roster) {
   // Sized once: a buffer that grows while it fills would briefly hold a long name twice.
   std::size_t size = kEmptyRosterFileSize;
-  for (int n = 1; n <= kPatientCount; ++n) size += roster.Kranke[n].Behandelnder.size();
+  for (int n = 1; n <= kPatientCount; ++n) size += roster.patients[n].healer.size();
   std::string out;
   out.reserve(size);
   for (int n = 1; n <= kPatientCount; ++n) {
-    const TKranker& patient = roster.Kranke[n];
-    if (patient.Behandelnder.size() > std::numeric_limits<std::int32_t>::max()) {
+    const Patient& patient = roster.patients[n];
+    if (patient.healer.size() > std::numeric_limits<std::int32_t>::max()) {
       throw FormatError("the Behandelnder of patient " + std::to_string(n) +
                         " is too long for a save file");
     }
-    PutInt32(out, patient.ID);
-    PutInt32(out, patient.LeP);
-    PutInt32(out, patient.Krankheitstag);
-    PutInt32(out, static_cast<std::int32_t>(patient.Behandelnder.size()));
-    out += patient.Behandelnder;
-    out.push_back(patient.Anbehandelt ? 1 : 0);
+    PutInt32(out, patient.id);
+    PutInt32(out, patient.lifePoints);
+    PutInt32(out, patient.dayOfIllness);
+    PutInt32(out, static_cast<std::int32_t>(patient.healer.size()));
+    out += patient.healer;
+    out.push_back(patient.treated ? 1 : 0);
   }
-  PutInt32(out, roster.GeheiltZahl);
-  PutInt32(out, roster.TotZahl);
+  PutInt32(out, roster.healedCount);
+  PutInt32(out, roster.deadCount);
   return out;
 }
 
 Roster DecodeRoster(ByteSource& source) {
   Decoder in(source);
   Roster roster;
-  for (int n = 1; n <= kPatientCount; ++n) roster.Kranke[n] = DecodePatient(in, n);
-  roster.GeheiltZahl = in.Int32({"GeheiltZahl"});
-  roster.TotZahl = in.Int32({"TotZahl"});
+  for (int n = 1; n <= kPatientCount; ++n) roster.patients[n] = DecodePatient(in, n);
+  roster.healedCount = in.Int32({"healedCount"});
+  roster.deadCount = in.Int32({"deadCount"});
   return roster;
 }
 

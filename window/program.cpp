@@ -22,8 +22,8 @@ std::unique_ptr<Program> StartProgram(int argc, char** argv) {
   auto program = std::make_unique<Program>();
   program->application = StartApplication(argc, argv);
   if (!program->application) return nullptr;
-  program->Form1 = std::make_unique<TForm1>(program->roster, program->random);
-  platform::ShowMainWindow(*program->Form1);
+  program->window = std::make_unique<MainWindow>(program->game);
+  platform::ShowMainWindow(*program->window);
   return program;
 }
 

@@ -6,9 +6,8 @@
 
 #include <QApplication>
 
-#include "model/random_source.h"
-#include "model/roster.h"
-#include "window/unit1.h"
+#include "model/game.h"
+#include "window/main_window.h"
 
 namespace pocken {
 
@@ -16,16 +15,15 @@ namespace pocken {
 // application object.
 struct Program {
   std::unique_ptr<QApplication> application;
-  Roster roster;             // the one roster of the run
-  ClockSeededRandom random;  // and its one generator
-  std::unique_ptr<TForm1> Form1;
+  Game game{std::make_unique<ClockSeededRandom>()};  // the one game of the run
+  std::unique_ptr<MainWindow> window;
 };
 
 // Sets the process up for saving and creates the application with the program's title.
 // Returns nothing when no window can be shown (the reason is on stderr).
 std::unique_ptr<QApplication> StartApplication(int argc, char** argv);
 
-// StartApplication, then Form1, shown.
+// StartApplication, then the main window, shown.
 std::unique_ptr<Program> StartProgram(int argc, char** argv);
 
 }  // namespace pocken

@@ -18,13 +18,13 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 class TreatTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (int n = 1; n <= kPatientCount; ++n) roster.Kranke[n] = TKranker{n, 10, 5, "", false};
-    roster.Kranke[3] = TKranker{3, 5, 5, "Tamberic", true};
-    roster.Kranke[4] = TKranker{4, 10, 5, "Tamberic", false};
-    roster.Kranke[5] = TKranker{5, 31, 5, "Tamberic", true};
-    roster.Kranke[6] = TKranker{6, 10, 5, "Elvane", false};
-    roster.Kranke[7] = TKranker{7, 10, 5, "tamberic", true};
-    roster.Kranke[8] = TKranker{8, 10, 5, "Quintorin", true};
+    for (int n = 1; n <= kPatientCount; ++n) roster.patients[n] = Patient{n, 10, 5, "", false};
+    roster.patients[3] = Patient{3, 5, 5, "Tamberic", true};
+    roster.patients[4] = Patient{4, 10, 5, "Tamberic", false};
+    roster.patients[5] = Patient{5, 31, 5, "Tamberic", true};
+    roster.patients[6] = Patient{6, 10, 5, "Elvane", false};
+    roster.patients[7] = Patient{7, 10, 5, "tamberic", true};
+    roster.patients[8] = Patient{8, 10, 5, "Quintorin", true};
   }
 
   void Treat(const std::string& healer, std::int32_t followUp, std::int32_t first) {
@@ -66,43 +66,43 @@ INSTANTIATE_TEST_SUITE_P(Groups, TreatmentPlanTest, ::testing::ValuesIn(kPlans),
 
 TEST_F(TreatTest, FollowUpThenFirstTreatmentCappedAtCeiling) {
   Treat("Tamberic", 40, 3);
-  EXPECT_EQ(roster.Kranke[3].LeP, 32);
-  EXPECT_EQ(roster.Kranke[5].LeP, 32);
-  EXPECT_EQ(roster.Kranke[4].LeP, 13) << "a first treatment gets no follow-up amount";
-  EXPECT_TRUE(roster.Kranke[4].Anbehandelt);
-  EXPECT_EQ(roster.Kranke[7].LeP, 10) << "names match case-sensitively";
-  EXPECT_EQ(roster.Kranke[6].LeP, 10);
+  EXPECT_EQ(roster.patients[3].lifePoints, 32);
+  EXPECT_EQ(roster.patients[5].lifePoints, 32);
+  EXPECT_EQ(roster.patients[4].lifePoints, 13) << "a first treatment gets no follow-up amount";
+  EXPECT_TRUE(roster.patients[4].treated);
+  EXPECT_EQ(roster.patients[7].lifePoints, 10) << "names match case-sensitively";
+  EXPECT_EQ(roster.patients[6].lifePoints, 10);
 }
 
 TEST_F(TreatTest, FollowUpsAloneLeaveTheFirstTreatmentGroupUntreated) {
   TreatFollowUps(roster, "Tamberic", 2);
-  EXPECT_EQ(roster.Kranke[3].LeP, 7);
-  EXPECT_EQ(roster.Kranke[5].LeP, 32);
-  EXPECT_EQ(roster.Kranke[4].LeP, 10);
-  EXPECT_FALSE(roster.Kranke[4].Anbehandelt);
+  EXPECT_EQ(roster.patients[3].lifePoints, 7);
+  EXPECT_EQ(roster.patients[5].lifePoints, 32);
+  EXPECT_EQ(roster.patients[4].lifePoints, 10);
+  EXPECT_FALSE(roster.patients[4].treated);
 }
 
 TEST_F(TreatTest, ZeroStillMarksTheFirstTreatmentGroup) {
   Treat("Elvane", 9, 0);
-  EXPECT_EQ(roster.Kranke[6].LeP, 10);
-  EXPECT_TRUE(roster.Kranke[6].Anbehandelt);
+  EXPECT_EQ(roster.patients[6].lifePoints, 10);
+  EXPECT_TRUE(roster.patients[6].treated);
 }
 
 TEST_F(TreatTest, EmptyNameTreatsEveryUntendedPatient) {
   Treat("", 1, 4);
   for (int n : {1, 2, 9, 137}) {
-    EXPECT_EQ(roster.Kranke[n].LeP, 14);
-    EXPECT_TRUE(roster.Kranke[n].Anbehandelt);
-    EXPECT_EQ(roster.Kranke[n].Behandelnder, "");
+    EXPECT_EQ(roster.patients[n].lifePoints, 14);
+    EXPECT_TRUE(roster.patients[n].treated);
+    EXPECT_EQ(roster.patients[n].healer, "");
   }
 }
 
 TEST_F(TreatTest, ExtremeAmountsNeitherWrapNorStopBelow) {
   Treat("Tamberic", kMax, kMin);
-  EXPECT_EQ(roster.Kranke[3].LeP, 32);
-  EXPECT_EQ(roster.Kranke[4].LeP, kMin + 10);
+  EXPECT_EQ(roster.patients[3].lifePoints, 32);
+  EXPECT_EQ(roster.patients[4].lifePoints, kMin + 10);
   Treat("Tamberic", kMin, 0);
-  EXPECT_EQ(roster.Kranke[4].LeP, kMin);
+  EXPECT_EQ(roster.patients[4].lifePoints, kMin);
 }
 
 struct AddLePCase {
@@ -117,11 +117,11 @@ class AddLePTest : public ::testing::TestWithParam<AddLePCase> {};
 TEST_P(AddLePTest, ChangesOnePatient) {
   const AddLePCase& c = GetParam();
   Roster roster;
-  roster.Kranke[12].LeP = c.lep;
-  AddLeP(roster, 12, c.amount);
-  EXPECT_EQ(roster.Kranke[12].LeP, c.expected);
-  EXPECT_EQ(roster.Kranke[11].LeP, 0);
-  EXPECT_EQ(roster.Kranke[13].LeP, 0);
+  roster.patients[12].lifePoints = c.lep;
+  AddLifePoints(roster, 12, c.amount);
+  EXPECT_EQ(roster.patients[12].lifePoints, c.expected);
+  EXPECT_EQ(roster.patients[11].lifePoints, 0);
+  EXPECT_EQ(roster.patients[13].lifePoints, 0);
 }
 
 constexpr AddLePCase kAmounts[] = {
@@ -139,41 +139,41 @@ INSTANTIATE_TEST_SUITE_P(Amounts, AddLePTest, ::testing::ValuesIn(kAmounts),
 
 TEST(AssignHealerTest, StoresTheTextVerbatimAndKeepsTheTreatmentMark) {
   Roster roster;
-  roster.Kranke[3] = TKranker{3, 5, 14, "Geheilt", true};
+  roster.patients[3] = Patient{3, 5, 14, "Geheilt", true};
   AssignHealer(roster, 3, "Tamberic");
-  EXPECT_EQ(roster.Kranke[3], (TKranker{3, 5, 14, "Tamberic", true}));
+  EXPECT_EQ(roster.patients[3], (Patient{3, 5, 14, "Tamberic", true}));
   AssignHealer(roster, 3, "");
-  EXPECT_EQ(roster.Kranke[3].Behandelnder, "");
-  EXPECT_TRUE(roster.Kranke[3].Anbehandelt);
+  EXPECT_EQ(roster.patients[3].healer, "");
+  EXPECT_TRUE(roster.patients[3].treated);
 }
 
 TEST(AssignHealerTest, ATypedMarkerIsNeverCounted) {
   Roster roster;
-  roster.Kranke[3] = TKranker{3, -5, 8, "", false};
+  roster.patients[3] = Patient{3, -5, 8, "", false};
   AssignHealer(roster, 3, "Boron");
   StatusPass(roster);
-  EXPECT_EQ(roster.TotZahl, 0);
-  EXPECT_EQ(roster.Kranke[3].Behandelnder, "Boron");
+  EXPECT_EQ(roster.deadCount, 0);
+  EXPECT_EQ(roster.patients[3].healer, "Boron");
 }
 
 TEST(SpecialHealingTest, EndsTheIllnessAndNothingElse) {
   Roster roster;
-  roster.Kranke[4] = TKranker{4, 6, 3, "Elvane", false};
+  roster.patients[4] = Patient{4, 6, 3, "Elvane", false};
   SpecialHealing(roster, 4);
-  EXPECT_EQ(roster.Kranke[4], (TKranker{4, 6, 14, "Elvane", false}));
+  EXPECT_EQ(roster.patients[4], (Patient{4, 6, 14, "Elvane", false}));
   StatusPass(roster);
-  EXPECT_EQ(roster.Kranke[4].Behandelnder, "Geheilt");
+  EXPECT_EQ(roster.patients[4].healer, "Geheilt");
 }
 
 TEST(SpecialHealingTest, DoesNotSaveTheDying) {
   Roster roster;
-  for (TKranker& patient : roster.Kranke) patient.Behandelnder = "Elvane";
-  roster.Kranke[4] = TKranker{4, -3, 3, "Elvane", false};
+  for (Patient& patient : roster.patients) patient.healer = "Elvane";
+  roster.patients[4] = Patient{4, -3, 3, "Elvane", false};
   SpecialHealing(roster, 4);
   StatusPass(roster);
-  EXPECT_EQ(roster.Kranke[4].Behandelnder, "Boron");
-  EXPECT_EQ(roster.TotZahl, 1);
-  EXPECT_EQ(roster.GeheiltZahl, 0);
+  EXPECT_EQ(roster.patients[4].healer, "Boron");
+  EXPECT_EQ(roster.deadCount, 1);
+  EXPECT_EQ(roster.healedCount, 0);
 }
 
 }  // namespace

@@ -19,27 +19,27 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 Roster DirtyRoster() {
   Roster roster;
   for (int n = 1; n <= kPatientCount; ++n) {
-    roster.Kranke[n] = TKranker{1000 + n, -50, 30, "Boron", true};
+    roster.patients[n] = Patient{1000 + n, -50, 30, "Boron", true};
   }
-  roster.GeheiltZahl = 77;
-  roster.TotZahl = 88;
+  roster.healedCount = 77;
+  roster.deadCount = 88;
   return roster;
 }
 
 void ExpectFreshCohorts(const Roster& roster) {
-  EXPECT_EQ(roster.GeheiltZahl, 1);
-  EXPECT_EQ(roster.TotZahl, 0);
+  EXPECT_EQ(roster.healedCount, 1);
+  EXPECT_EQ(roster.deadCount, 0);
   for (const Cohort& cohort : kCohorts) {
     for (int n = cohort.firstPatient; n <= cohort.lastPatient; ++n) {
-      const TKranker& patient = roster.Kranke[n];
+      const Patient& patient = roster.patients[n];
       SCOPED_TRACE(n);
-      EXPECT_EQ(patient.ID, n);
-      EXPECT_GE(patient.LeP, cohort.lepBase);
-      EXPECT_LT(patient.LeP, cohort.lepBase + cohort.lepDraw);
-      EXPECT_GE(patient.Krankheitstag, cohort.dayBase);
-      EXPECT_LE(patient.Krankheitstag, cohort.dayBase + std::max(cohort.dayDraw - 1, 0));
-      EXPECT_EQ(patient.Behandelnder, "");
-      EXPECT_FALSE(patient.Anbehandelt);
+      EXPECT_EQ(patient.id, n);
+      EXPECT_GE(patient.lifePoints, cohort.lepBase);
+      EXPECT_LT(patient.lifePoints, cohort.lepBase + cohort.lepDraw);
+      EXPECT_GE(patient.dayOfIllness, cohort.dayBase);
+      EXPECT_LE(patient.dayOfIllness, cohort.dayBase + std::max(cohort.dayDraw - 1, 0));
+      EXPECT_EQ(patient.healer, "");
+      EXPECT_FALSE(patient.treated);
     }
   }
   const std::array<std::int32_t, kBandCount> sizes{7, 30, 41, 24, 16, 9, 10};
@@ -93,12 +93,12 @@ TEST(ResetOutbreakTest, EachPatientGetsItsOwnDraws) {
   random.Script({2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 2});
   Roster roster;
   ResetOutbreak(roster, random);
-  EXPECT_EQ(roster.Kranke[1].LeP, 2);
-  EXPECT_EQ(roster.Kranke[1].Krankheitstag, 6);
-  EXPECT_EQ(roster.Kranke[2].LeP, 0);
-  EXPECT_EQ(roster.Kranke[2].Krankheitstag, 5);
-  EXPECT_EQ(roster.Kranke[8].LeP, 7);
-  EXPECT_EQ(roster.Kranke[8].Krankheitstag, 6);
+  EXPECT_EQ(roster.patients[1].lifePoints, 2);
+  EXPECT_EQ(roster.patients[1].dayOfIllness, 6);
+  EXPECT_EQ(roster.patients[2].lifePoints, 0);
+  EXPECT_EQ(roster.patients[2].dayOfIllness, 5);
+  EXPECT_EQ(roster.patients[8].lifePoints, 7);
+  EXPECT_EQ(roster.patients[8].dayOfIllness, 6);
 }
 
 struct DayCase {
@@ -118,18 +118,18 @@ class AdvanceDayTest : public ::testing::TestWithParam<DayCase> {};
 TEST_P(AdvanceDayTest, AppliesIllnessAndPenalty) {
   const DayCase& c = GetParam();
   Roster roster;
-  for (TKranker& patient : roster.Kranke) patient = TKranker{0, 20, 40, "Elvane", false};
-  roster.Kranke[50] = TKranker{50, c.lep, c.day, c.behandelnder, false};
+  for (Patient& patient : roster.patients) patient = Patient{0, 20, 40, "Elvane", false};
+  roster.patients[50] = Patient{50, c.lep, c.day, c.behandelnder, false};
   ScriptedRandom random;
   random.Script(c.draws);
 
   AdvanceDay(roster, random);
 
   EXPECT_EQ(random.requests(), c.asked);
-  EXPECT_EQ(roster.Kranke[50].LeP, c.expectedLeP);
-  EXPECT_EQ(roster.Kranke[50].Krankheitstag, c.expectedDay);
-  EXPECT_EQ(roster.Kranke[49].LeP, 20);
-  EXPECT_EQ(roster.Kranke[49].Krankheitstag, 41);
+  EXPECT_EQ(roster.patients[50].lifePoints, c.expectedLeP);
+  EXPECT_EQ(roster.patients[50].dayOfIllness, c.expectedDay);
+  EXPECT_EQ(roster.patients[49].lifePoints, 20);
+  EXPECT_EQ(roster.patients[49].dayOfIllness, 41);
 }
 
 // What a case leaves out: the patient is untended and takes no draw.
@@ -214,10 +214,10 @@ INSTANTIATE_TEST_SUITE_P(Days, AdvanceDayTest, ::testing::ValuesIn(kDays),
 
 TEST(AdvanceDayTest, DrawsInPatientOrder) {
   Roster roster;
-  for (TKranker& patient : roster.Kranke) patient.Krankheitstag = 20;
-  roster.Kranke[3].Krankheitstag = 13;
-  roster.Kranke[7].Krankheitstag = 2;
-  roster.Kranke[100].Krankheitstag = 13;
+  for (Patient& patient : roster.patients) patient.dayOfIllness = 20;
+  roster.patients[3].dayOfIllness = 13;
+  roster.patients[7].dayOfIllness = 2;
+  roster.patients[100].dayOfIllness = 13;
   ScriptedRandom random;
   AdvanceDay(roster, random);
   EXPECT_EQ(random.requests(), (std::vector<std::int32_t>{20, 6, 20}));
@@ -228,29 +228,29 @@ TEST(AdvanceDayTest, BeforeAnyResetEveryoneDiesOfNeglect) {
   ScriptedRandom random;
   AdvanceDay(roster, random);
   EXPECT_TRUE(random.requests().empty());
-  for (const TKranker& patient : roster.Kranke) {
-    EXPECT_EQ(patient.LeP, -2);
-    EXPECT_EQ(patient.Krankheitstag, 1);
+  for (const Patient& patient : roster.patients) {
+    EXPECT_EQ(patient.lifePoints, -2);
+    EXPECT_EQ(patient.dayOfIllness, 1);
   }
   StatusPass(roster);
-  EXPECT_EQ(roster.TotZahl, 137);
-  EXPECT_EQ(HealerTally(roster), (std::vector<TCounter>{{"Boron", 137}}));
+  EXPECT_EQ(roster.deadCount, 137);
+  EXPECT_EQ(HealerTally(roster), (std::vector<HealerCount>{{"Boron", 137}}));
 }
 
 TEST(AdvanceDayTest, ATwelfthDaySurvivorIsHealedTwoDaysLater) {
   Roster roster;
-  for (TKranker& patient : roster.Kranke) patient = TKranker{0, 0, 40, "E", false};
-  roster.Kranke[9] = TKranker{9, 30, 12, "Quintorin", true};
+  for (Patient& patient : roster.patients) patient = Patient{0, 0, 40, "E", false};
+  roster.patients[9] = Patient{9, 30, 12, "Quintorin", true};
   ScriptedRandom random(&ScriptedRandom::Lowest);
 
   AdvanceDay(roster, random);
   EXPECT_EQ(StatusPass(roster).lastDayCount, 1);
   AdvanceDay(roster, random);
-  const std::int32_t healedBefore = roster.GeheiltZahl;
+  const std::int32_t healedBefore = roster.healedCount;
   StatusPass(roster);
-  EXPECT_EQ(roster.Kranke[9].LeP, 20);
-  EXPECT_EQ(roster.Kranke[9].Behandelnder, "Geheilt");
-  EXPECT_EQ(roster.GeheiltZahl, healedBefore + 1);
+  EXPECT_EQ(roster.patients[9].lifePoints, 20);
+  EXPECT_EQ(roster.patients[9].healer, "Geheilt");
+  EXPECT_EQ(roster.healedCount, healedBefore + 1);
 }
 
 }  // namespace

@@ -26,28 +26,28 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
 struct Counters {
-  std::int32_t GeheiltZahl = 0;
-  std::int32_t TotZahl = 0;
+  std::int32_t healedCount = 0;
+  std::int32_t deadCount = 0;
 };
 
-// A patient record in plain fields: GCC 12 misreads the std::string of TKranker in a
+// A patient record in plain fields: GCC 12 misreads the std::string of Patient in a
 // static table of cases as uninitialised.
-struct Patient {
-  std::int32_t ID;
-  std::int32_t LeP;
-  std::int32_t Krankheitstag;
-  const char* Behandelnder = "";
-  bool Anbehandelt = false;
+struct PatientFields {
+  std::int32_t id;
+  std::int32_t lifePoints;
+  std::int32_t dayOfIllness;
+  const char* healer = "";
+  bool treated = false;
 
-  TKranker Record() const { return {ID, LeP, Krankheitstag, Behandelnder, Anbehandelt}; }
+  pocken::Patient Record() const { return {id, lifePoints, dayOfIllness, healer, treated}; }
 };
 
 struct ExtremeCase {
   const char* name;
-  Patient before;  // every one of the 137 patients
+  PatientFields before;  // every one of the 137 patients
   Counters countersBefore{};
   std::function<void(Roster&, RandomSource&)> operation;
-  Patient after;
+  PatientFields after;
   Counters countersAfter{};
   std::size_t draws = 0;
 };
@@ -58,20 +58,20 @@ class ExtremeValuesTest : public ::testing::TestWithParam<ExtremeCase> {};
 TEST_P(ExtremeValuesTest, GivesTheExactClampedValue) {
   const ExtremeCase& c = GetParam();
   Roster roster;
-  for (TKranker& patient : roster.Kranke) patient = c.before.Record();
-  roster.GeheiltZahl = c.countersBefore.GeheiltZahl;
-  roster.TotZahl = c.countersBefore.TotZahl;
+  for (Patient& patient : roster.patients) patient = c.before.Record();
+  roster.healedCount = c.countersBefore.healedCount;
+  roster.deadCount = c.countersBefore.deadCount;
   ScriptedRandom random(&ScriptedRandom::Highest);
 
   c.operation(roster, random);
 
   for (int n = 1; n <= kPatientCount; ++n) {
     SCOPED_TRACE("patient " + std::to_string(n));
-    EXPECT_EQ(roster.Kranke[n], c.after.Record());
+    EXPECT_EQ(roster.patients[n], c.after.Record());
     if (HasFailure()) break;
   }
-  EXPECT_EQ(roster.GeheiltZahl, c.countersAfter.GeheiltZahl);
-  EXPECT_EQ(roster.TotZahl, c.countersAfter.TotZahl);
+  EXPECT_EQ(roster.healedCount, c.countersAfter.healedCount);
+  EXPECT_EQ(roster.deadCount, c.countersAfter.deadCount);
   EXPECT_EQ(random.requests().size(), c.draws);
 }
 
@@ -92,7 +92,7 @@ std::function<void(Roster&, RandomSource&)> TreatWith(std::int32_t followUp,
 
 std::function<void(Roster&, RandomSource&)> AddToEach(std::int32_t amount) {
   return [=](Roster& roster, RandomSource&) {
-    for (int n = 1; n <= kPatientCount; ++n) AddLeP(roster, n, amount);
+    for (int n = 1; n <= kPatientCount; ++n) AddLifePoints(roster, n, amount);
   };
 }
 
@@ -104,83 +104,82 @@ void HealEach(Roster& roster, RandomSource&) {
 // no draw is taken.
 const std::vector<ExtremeCase> kExtremeCases{
     {.name = "AdvanceLowestLePOnAnOrdinaryDay",
-     .before = {.ID = kMin, .LeP = kMin, .Krankheitstag = 5},
+     .before = {.id = kMin, .lifePoints = kMin, .dayOfIllness = 5},
      .operation = Advance,
-     .after = {.ID = kMin, .LeP = kMin, .Krankheitstag = 6},
+     .after = {.id = kMin, .lifePoints = kMin, .dayOfIllness = 6},
      .draws = 137},
     {.name = "AdvanceLowestLePOnTheLastDay",
-     .before = {.ID = kMin, .LeP = kMin, .Krankheitstag = 13, .Anbehandelt = true},
+     .before = {.id = kMin, .lifePoints = kMin, .dayOfIllness = 13, .treated = true},
      .operation = Advance,
-     .after = {.ID = kMin, .LeP = kMin, .Krankheitstag = 14, .Anbehandelt = true},
+     .after = {.id = kMin, .lifePoints = kMin, .dayOfIllness = 14, .treated = true},
      .draws = 137},
     {.name = "AdvanceLargestLePOnTheLastDay",
-     .before = {.ID = kMax, .LeP = kMax, .Krankheitstag = 13},
+     .before = {.id = kMax, .lifePoints = kMax, .dayOfIllness = 13},
      .operation = Advance,
-     .after = {.ID = kMax, .LeP = kMax - 28 - 2, .Krankheitstag = 14},
+     .after = {.id = kMax, .lifePoints = kMax - 28 - 2, .dayOfIllness = 14},
      .draws = 137},
     {.name = "AdvanceLargestDayStays",
-     .before = {.ID = kMax, .LeP = 5, .Krankheitstag = kMax},
+     .before = {.id = kMax, .lifePoints = 5, .dayOfIllness = kMax},
      .operation = Advance,
-     .after = {.ID = kMax, .LeP = 5, .Krankheitstag = kMax}},
+     .after = {.id = kMax, .lifePoints = 5, .dayOfIllness = kMax}},
     {.name = "AdvanceLowestDayAndLeP",
-     .before = {.ID = kMin, .LeP = kMin, .Krankheitstag = kMin},
+     .before = {.id = kMin, .lifePoints = kMin, .dayOfIllness = kMin},
      .operation = Advance,
-     .after = {.ID = kMin, .LeP = kMin, .Krankheitstag = kMin + 1}},
+     .after = {.id = kMin, .lifePoints = kMin, .dayOfIllness = kMin + 1}},
     {.name = "TreatFollowUpLowestPlusLowest",
-     .before = {.ID = 1, .LeP = kMin, .Krankheitstag = 5, .Behandelnder = "T", .Anbehandelt = true},
+     .before = {.id = 1, .lifePoints = kMin, .dayOfIllness = 5, .healer = "T", .treated = true},
      .operation = TreatWith(kMin, 0),
-     .after = {.ID = 1, .LeP = kMin, .Krankheitstag = 5, .Behandelnder = "T", .Anbehandelt = true}},
+     .after = {.id = 1, .lifePoints = kMin, .dayOfIllness = 5, .healer = "T", .treated = true}},
     {.name = "TreatFollowUpLargestPlusZero",
-     .before = {.ID = 1, .LeP = kMax, .Krankheitstag = 5, .Behandelnder = "T", .Anbehandelt = true},
+     .before = {.id = 1, .lifePoints = kMax, .dayOfIllness = 5, .healer = "T", .treated = true},
      .operation = TreatWith(0, 0),
-     .after = {.ID = 1, .LeP = 32, .Krankheitstag = 5, .Behandelnder = "T", .Anbehandelt = true}},
+     .after = {.id = 1, .lifePoints = 32, .dayOfIllness = 5, .healer = "T", .treated = true}},
     {.name = "TreatFirstLargestPlusLowest",
-     .before = {.ID = 1, .LeP = kMax, .Krankheitstag = 5, .Behandelnder = "T"},
+     .before = {.id = 1, .lifePoints = kMax, .dayOfIllness = 5, .healer = "T"},
      .operation = TreatWith(0, kMin),
-     .after = {.ID = 1, .LeP = -1, .Krankheitstag = 5, .Behandelnder = "T", .Anbehandelt = true}},
+     .after = {.id = 1, .lifePoints = -1, .dayOfIllness = 5, .healer = "T", .treated = true}},
     {.name = "TreatFirstLowestPlusLargest",
-     .before = {.ID = 1, .LeP = kMin, .Krankheitstag = 5, .Behandelnder = "T"},
+     .before = {.id = 1, .lifePoints = kMin, .dayOfIllness = 5, .healer = "T"},
      .operation = TreatWith(0, kMax),
-     .after = {.ID = 1, .LeP = -1, .Krankheitstag = 5, .Behandelnder = "T", .Anbehandelt = true}},
+     .after = {.id = 1, .lifePoints = -1, .dayOfIllness = 5, .healer = "T", .treated = true}},
     {.name = "AddLePLargestToFive",
-     .before = {.ID = 1, .LeP = 5, .Krankheitstag = 5},
+     .before = {.id = 1, .lifePoints = 5, .dayOfIllness = 5},
      .operation = AddToEach(kMax),
-     .after = {.ID = 1, .LeP = 32, .Krankheitstag = 5}},
+     .after = {.id = 1, .lifePoints = 32, .dayOfIllness = 5}},
     {.name = "AddLePLargestToLargest",
-     .before = {.ID = 1, .LeP = kMax, .Krankheitstag = 5},
+     .before = {.id = 1, .lifePoints = kMax, .dayOfIllness = 5},
      .operation = AddToEach(kMax),
-     .after = {.ID = 1, .LeP = 32, .Krankheitstag = 5}},
+     .after = {.id = 1, .lifePoints = 32, .dayOfIllness = 5}},
     {.name = "AddLePLowestToLowest",
-     .before = {.ID = 1, .LeP = kMin, .Krankheitstag = 5},
+     .before = {.id = 1, .lifePoints = kMin, .dayOfIllness = 5},
      .operation = AddToEach(kMin),
-     .after = {.ID = 1, .LeP = kMin, .Krankheitstag = 5}},
+     .after = {.id = 1, .lifePoints = kMin, .dayOfIllness = 5}},
     {.name = "AddLePLowestToLargest",
-     .before = {.ID = 1, .LeP = kMax, .Krankheitstag = 5},
+     .before = {.id = 1, .lifePoints = kMax, .dayOfIllness = 5},
      .operation = AddToEach(kMin),
-     .after = {.ID = 1, .LeP = -1, .Krankheitstag = 5}},
+     .after = {.id = 1, .lifePoints = -1, .dayOfIllness = 5}},
     {.name = "SpecialHealingFromTheLowestDay",
      .before =
-         {.ID = kMax, .LeP = kMax, .Krankheitstag = kMin, .Behandelnder = "T", .Anbehandelt = true},
+         {.id = kMax, .lifePoints = kMax, .dayOfIllness = kMin, .healer = "T", .treated = true},
      .operation = HealEach,
-     .after =
-         {.ID = kMax, .LeP = kMax, .Krankheitstag = 14, .Behandelnder = "T", .Anbehandelt = true}},
+     .after = {.id = kMax, .lifePoints = kMax, .dayOfIllness = 14, .healer = "T", .treated = true}},
     {.name = "HealedCountStaysAtLargest",
      .before =
-         {.ID = kMax, .LeP = kMax, .Krankheitstag = kMax, .Behandelnder = "T", .Anbehandelt = true},
-     .countersBefore = {.GeheiltZahl = kMax - 1},
+         {.id = kMax, .lifePoints = kMax, .dayOfIllness = kMax, .healer = "T", .treated = true},
+     .countersBefore = {.healedCount = kMax - 1},
      .operation = Pass,
-     .after = {.ID = kMax,
-               .LeP = kMax,
-               .Krankheitstag = kMax,
-               .Behandelnder = "Geheilt",
-               .Anbehandelt = true},
-     .countersAfter = {.GeheiltZahl = kMax}},
+     .after = {.id = kMax,
+               .lifePoints = kMax,
+               .dayOfIllness = kMax,
+               .healer = "Geheilt",
+               .treated = true},
+     .countersAfter = {.healedCount = kMax}},
     {.name = "DeadCountStaysAtLargest",
-     .before = {.ID = kMin, .LeP = kMin, .Krankheitstag = kMin, .Behandelnder = "T"},
-     .countersBefore = {.TotZahl = kMax - 1},
+     .before = {.id = kMin, .lifePoints = kMin, .dayOfIllness = kMin, .healer = "T"},
+     .countersBefore = {.deadCount = kMax - 1},
      .operation = Pass,
-     .after = {.ID = kMin, .LeP = kMin, .Krankheitstag = kMin, .Behandelnder = "Boron"},
-     .countersAfter = {.TotZahl = kMax}},
+     .after = {.id = kMin, .lifePoints = kMin, .dayOfIllness = kMin, .healer = "Boron"},
+     .countersAfter = {.deadCount = kMax}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Operations, ExtremeValuesTest, ::testing::ValuesIn(kExtremeCases),
@@ -189,9 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Operations, ExtremeValuesTest, ::testing::ValuesIn(kExt
 // A reset overwrites everything, whatever a file put there before.
 TEST(ExtremeResetTest, GivesTheSameOutbreakAsFromTheStart) {
   Roster extreme;
-  for (TKranker& patient : extreme.Kranke) patient = TKranker{kMin, kMax, kMin, "Boron", true};
-  extreme.GeheiltZahl = kMax;
-  extreme.TotZahl = kMin;
+  for (Patient& patient : extreme.patients) patient = Patient{kMin, kMax, kMin, "Boron", true};
+  extreme.healedCount = kMax;
+  extreme.deadCount = kMin;
   Roster fresh;
   ScriptedRandom extremeDraws(&ScriptedRandom::Highest);
   ScriptedRandom freshDraws(&ScriptedRandom::Highest);
@@ -207,15 +206,15 @@ TEST(ExtremeResetTest, GivesTheSameOutbreakAsFromTheStart) {
 TEST(ExtremeStatusPassTest, LeavesExtremesOutOfEveryBand) {
   Roster roster;
   for (int n = 1; n <= kPatientCount; ++n) {
-    roster.Kranke[n] = TKranker{n, n % 2 ? kMax : kMin, 13, "T", false};
+    roster.patients[n] = Patient{n, n % 2 ? kMax : kMin, 13, "T", false};
   }
   const StatusReport report = StatusPass(roster);
 
   EXPECT_EQ(report.bandCounts, (std::array<std::int32_t, kBandCount>{}));
   EXPECT_EQ(report.lastDayCount, 69);
-  EXPECT_EQ(report.TotZahl, 68);
-  EXPECT_EQ(report.patientRows[0].LeP, "2147483647");
-  EXPECT_EQ(report.patientRows[1].LeP, "-2147483648");
+  EXPECT_EQ(report.deadCount, 68);
+  EXPECT_EQ(report.patientRows[0].lifePoints, "2147483647");
+  EXPECT_EQ(report.patientRows[1].lifePoints, "-2147483648");
 }
 
 }  // namespace

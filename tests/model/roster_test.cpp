@@ -54,18 +54,18 @@ TEST(ConditionBandsTest, NamesInGridOrder) {
 
 TEST(RosterTest, StartsAllZero) {
   const Roster roster;
-  EXPECT_EQ(roster.GeheiltZahl, 0);
-  EXPECT_EQ(roster.TotZahl, 0);
-  for (int n = 1; n <= kPatientCount; ++n) EXPECT_EQ(roster.Kranke[n], TKranker{}) << n;
+  EXPECT_EQ(roster.healedCount, 0);
+  EXPECT_EQ(roster.deadCount, 0);
+  for (int n = 1; n <= kPatientCount; ++n) EXPECT_EQ(roster.patients[n], Patient{}) << n;
 }
 
 TEST(RosterTest, PatientNumbersOutsideTheTableThrow) {
   Roster roster;
-  for (int n : {0, -1, kPatientCount + 1}) EXPECT_THROW(roster.Kranke[n], std::out_of_range) << n;
-  roster.Kranke[1].ID = 11;
-  roster.Kranke[kPatientCount].ID = 99;
-  EXPECT_EQ(roster.Kranke.begin()->ID, 11);
-  EXPECT_EQ(std::prev(roster.Kranke.end())->ID, 99);
+  for (int n : {0, -1, kPatientCount + 1}) EXPECT_THROW(roster.patients[n], std::out_of_range) << n;
+  roster.patients[1].id = 11;
+  roster.patients[kPatientCount].id = 99;
+  EXPECT_EQ(roster.patients.begin()->id, 11);
+  EXPECT_EQ(std::prev(roster.patients.end())->id, 99);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 // Every patient alive, mid-illness and tended, so only what a test sets can be marked.
 Roster QuietRoster() {
   Roster roster;
-  for (int n = 1; n <= kPatientCount; ++n) roster.Kranke[n] = TKranker{n, 20, 5, "", false};
+  for (int n = 1; n <= kPatientCount; ++n) roster.patients[n] = Patient{n, 20, 5, "", false};
   return roster;
 }
 
@@ -40,17 +40,17 @@ class StatusMarkTest : public ::testing::TestWithParam<MarkCase> {};
 TEST_P(StatusMarkTest, MarksAndCounts) {
   const MarkCase& c = GetParam();
   Roster roster = QuietRoster();
-  roster.GeheiltZahl = 10;
-  roster.TotZahl = 20;
-  roster.Kranke[42] = TKranker{42, c.lep, c.day, c.before, true};
+  roster.healedCount = 10;
+  roster.deadCount = 20;
+  roster.patients[42] = Patient{42, c.lep, c.day, c.before, true};
 
   ApplyStatusMarks(roster);
 
-  EXPECT_EQ(roster.Kranke[42].Behandelnder, c.after);
-  EXPECT_EQ(roster.GeheiltZahl, 10 + c.healed);
-  EXPECT_EQ(roster.TotZahl, 20 + c.dead);
-  EXPECT_EQ(roster.Kranke[42].LeP, c.lep);
-  EXPECT_TRUE(roster.Kranke[42].Anbehandelt);
+  EXPECT_EQ(roster.patients[42].healer, c.after);
+  EXPECT_EQ(roster.healedCount, 10 + c.healed);
+  EXPECT_EQ(roster.deadCount, 20 + c.dead);
+  EXPECT_EQ(roster.patients[42].lifePoints, c.lep);
+  EXPECT_TRUE(roster.patients[42].treated);
 }
 
 // What a case leaves out: the patient starts without a Behandelnder, and no counter grows.
@@ -98,37 +98,37 @@ INSTANTIATE_TEST_SUITE_P(Rules, StatusMarkTest, ::testing::ValuesIn(kMarks),
 
 TEST(StatusMarkTest, MarksAgainAfterAHealerOverwritesTheMarker) {
   Roster roster = QuietRoster();
-  roster.Kranke[7].Krankheitstag = 14;
+  roster.patients[7].dayOfIllness = 14;
   ApplyStatusMarks(roster);
   ApplyStatusMarks(roster);
-  EXPECT_EQ(roster.GeheiltZahl, 1);
+  EXPECT_EQ(roster.healedCount, 1);
 
   AssignHealer(roster, 7, "Elvane");
   ApplyStatusMarks(roster);
-  EXPECT_EQ(roster.Kranke[7].Behandelnder, "Geheilt");
-  EXPECT_EQ(roster.GeheiltZahl, 2);
+  EXPECT_EQ(roster.patients[7].healer, "Geheilt");
+  EXPECT_EQ(roster.healedCount, 2);
 }
 
 TEST(StatusMarkTest, CountersStayAtTheirLargestValue) {
   Roster roster = QuietRoster();
-  roster.GeheiltZahl = std::numeric_limits<std::int32_t>::max();
-  roster.TotZahl = std::numeric_limits<std::int32_t>::max();
-  roster.Kranke[1] = TKranker{1, 0, 14, "", false};
-  roster.Kranke[2] = TKranker{2, -1, 3, "", false};
+  roster.healedCount = std::numeric_limits<std::int32_t>::max();
+  roster.deadCount = std::numeric_limits<std::int32_t>::max();
+  roster.patients[1] = Patient{1, 0, 14, "", false};
+  roster.patients[2] = Patient{2, -1, 3, "", false};
   ApplyStatusMarks(roster);
-  EXPECT_EQ(roster.GeheiltZahl, std::numeric_limits<std::int32_t>::max());
-  EXPECT_EQ(roster.TotZahl, std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(roster.healedCount, std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(roster.deadCount, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST(HealerTallyTest, ListsDistinctValuesInOrderOfFirstAppearance) {
   Roster roster = QuietRoster();
-  roster.Kranke[2].Behandelnder = "Tamberic";
-  roster.Kranke[4].Behandelnder = "Elvane";
-  roster.Kranke[9].Behandelnder = "Tamberic";
-  roster.Kranke[30].Behandelnder = "Boron";
-  roster.Kranke[31].Behandelnder = "tamberic";
-  roster.Kranke[137].Behandelnder = "Elvane";
-  const std::vector<TCounter> expected{
+  roster.patients[2].healer = "Tamberic";
+  roster.patients[4].healer = "Elvane";
+  roster.patients[9].healer = "Tamberic";
+  roster.patients[30].healer = "Boron";
+  roster.patients[31].healer = "tamberic";
+  roster.patients[137].healer = "Elvane";
+  const std::vector<HealerCount> expected{
       {"Tamberic", 2}, {"Elvane", 2}, {"Boron", 1}, {"tamberic", 1}};
   EXPECT_EQ(HealerTally(roster), expected);
 }
@@ -139,20 +139,20 @@ TEST(HealerTallyTest, EmptyWhenNobodyIsTended) {
 
 TEST(StatusPassTest, TallyIsTakenBeforeTheMarks) {
   Roster roster = QuietRoster();
-  roster.Kranke[5] = TKranker{5, 3, 14, "", false};
-  roster.Kranke[6] = TKranker{6, -4, 8, "Elvane", false};
+  roster.patients[5] = Patient{5, 3, 14, "", false};
+  roster.patients[6] = Patient{6, -4, 8, "Elvane", false};
 
   const StatusReport first = StatusPass(roster);
-  EXPECT_EQ(first.tally, (std::vector<TCounter>{{"Elvane", 1}}));
-  EXPECT_EQ(first.patientRows[4].Behandelnder, "Geheilt");
-  EXPECT_EQ(first.patientRows[5].Behandelnder, "Boron");
-  EXPECT_EQ(first.GeheiltZahl, 1);
-  EXPECT_EQ(first.TotZahl, 1);
+  EXPECT_EQ(first.tally, (std::vector<HealerCount>{{"Elvane", 1}}));
+  EXPECT_EQ(first.patientRows[4].healer, "Geheilt");
+  EXPECT_EQ(first.patientRows[5].healer, "Boron");
+  EXPECT_EQ(first.healedCount, 1);
+  EXPECT_EQ(first.deadCount, 1);
 
   const StatusReport second = StatusPass(roster);
-  EXPECT_EQ(second.tally, (std::vector<TCounter>{{"Geheilt", 1}, {"Boron", 1}}));
-  EXPECT_EQ(second.GeheiltZahl, 1);
-  EXPECT_EQ(second.TotZahl, 1);
+  EXPECT_EQ(second.tally, (std::vector<HealerCount>{{"Geheilt", 1}, {"Boron", 1}}));
+  EXPECT_EQ(second.healedCount, 1);
+  EXPECT_EQ(second.deadCount, 1);
 }
 
 TEST(StatusPassTest, RightAfterAReset) {
@@ -163,16 +163,16 @@ TEST(StatusPassTest, RightAfterAReset) {
   EXPECT_TRUE(report.tally.empty());
   EXPECT_EQ(report.bandCounts, (std::array<std::int32_t, kBandCount>{7, 30, 41, 24, 16, 9, 10}));
   EXPECT_EQ(report.lastDayCount, 0);
-  EXPECT_EQ(report.GeheiltZahl, 1);
-  EXPECT_EQ(report.TotZahl, 0);
+  EXPECT_EQ(report.healedCount, 1);
+  EXPECT_EQ(report.deadCount, 0);
   ASSERT_EQ(report.patientRows.size(), 137u);
   EXPECT_EQ(report.patientRows[136], (PatientRow{"137", "32", "4", "", "O"}));
 }
 
 TEST(StatusPassTest, PatientRowsAreDecimalTextsAndAMark) {
   Roster roster = QuietRoster();
-  roster.Kranke[1] = TKranker{-7, -30, 0, "Qu\xEEntorin", true};
-  roster.Kranke[2] = TKranker{std::numeric_limits<std::int32_t>::min(), 32, 12, "Boron", false};
+  roster.patients[1] = Patient{-7, -30, 0, "Qu\xEEntorin", true};
+  roster.patients[2] = Patient{std::numeric_limits<std::int32_t>::min(), 32, 12, "Boron", false};
   const std::vector<PatientRow> rows = PatientRows(roster);
   EXPECT_EQ(rows[0], (PatientRow{"-7", "-30", "0", "Qu\xEEntorin", "X"}));
   EXPECT_EQ(rows[1], (PatientRow{"-2147483648", "32", "12", "Boron", "O"}));
@@ -185,39 +185,39 @@ TEST(StatusPassTest, PatientRowsAreDecimalTextsAndAMark) {
 TEST(StatusPassTest, LongNamesAreViewedOrMovedNotCopied) {
   const std::string longName = std::string(std::size_t{1} << 20, 'x') + "end";
   Roster roster = QuietRoster();
-  roster.Kranke[3].Behandelnder = longName;
-  roster.Kranke[5] = TKranker{5, 3, 14, longName + "2", false};  // healed in this pass
-  const char* const tended = roster.Kranke[3].Behandelnder.data();
-  const char* const healed = roster.Kranke[5].Behandelnder.data();
+  roster.patients[3].healer = longName;
+  roster.patients[5] = Patient{5, 3, 14, longName + "2", false};  // healed in this pass
+  const char* const tended = roster.patients[3].healer.data();
+  const char* const healed = roster.patients[5].healer.data();
 
   const StatusReport report = StatusPass(roster);
-  EXPECT_EQ(report.patientRows[2].Behandelnder, longName);
-  EXPECT_EQ(report.patientRows[2].Behandelnder.data(), tended);
-  EXPECT_EQ(report.patientRows[4].Behandelnder, "Geheilt");
+  EXPECT_EQ(report.patientRows[2].healer, longName);
+  EXPECT_EQ(report.patientRows[2].healer.data(), tended);
+  EXPECT_EQ(report.patientRows[4].healer, "Geheilt");
   ASSERT_EQ(report.tally.size(), 2u);
-  EXPECT_EQ(report.tally[0], (TCounter{longName, 1}));
-  EXPECT_EQ(report.tally[0].Heiler.data(), tended);
-  EXPECT_EQ(report.tally[1], (TCounter{longName + "2", 1}));
-  EXPECT_EQ(report.tally[1].Heiler.data(), healed);
+  EXPECT_EQ(report.tally[0], (HealerCount{longName, 1}));
+  EXPECT_EQ(report.tally[0].healer.data(), tended);
+  EXPECT_EQ(report.tally[1], (HealerCount{longName + "2", 1}));
+  EXPECT_EQ(report.tally[1].healer.data(), healed);
 }
 
 TEST(StatusPassTest, BandsLeaveOutLifePointsBelowZeroAndAboveCeiling) {
   Roster roster = QuietRoster();  // everyone on 20: "schwach"
-  roster.Kranke[1].LeP = -1;
-  roster.Kranke[2].LeP = 33;
-  roster.Kranke[3].LeP = 0;
-  roster.Kranke[4].LeP = 32;
+  roster.patients[1].lifePoints = -1;
+  roster.patients[2].lifePoints = 33;
+  roster.patients[3].lifePoints = 0;
+  roster.patients[4].lifePoints = 32;
   const std::array<std::int32_t, kBandCount> expected{1, 0, 0, 0, 133, 0, 1};
   EXPECT_EQ(BandCounts(roster), expected);
 }
 
 TEST(StatusPassTest, LastDayCountsTheLivingOnDayThirteen) {
   Roster roster = QuietRoster();
-  roster.Kranke[1] = TKranker{1, 0, 13, "", false};
-  roster.Kranke[2] = TKranker{2, 25, 13, "Boron", false};
-  roster.Kranke[3] = TKranker{3, -1, 13, "", false};
-  roster.Kranke[4] = TKranker{4, 5, 12, "", false};
-  roster.Kranke[5] = TKranker{5, 5, 14, "", false};
+  roster.patients[1] = Patient{1, 0, 13, "", false};
+  roster.patients[2] = Patient{2, 25, 13, "Boron", false};
+  roster.patients[3] = Patient{3, -1, 13, "", false};
+  roster.patients[4] = Patient{4, 5, 12, "", false};
+  roster.patients[5] = Patient{5, 5, 14, "", false};
   EXPECT_EQ(LastDayCount(roster), 2);
 }
 

@@ -32,7 +32,7 @@ const Roster& Small() {
 const Roster& Large() {
   static const Roster roster = [] {
     Roster large = test_support::SampleRoster();
-    for (TKranker& patient : large.Kranke) patient.Behandelnder.assign(400, 'W');
+    for (Patient& patient : large.patients) patient.healer.assign(400, 'W');
     return large;
   }();
   return roster;

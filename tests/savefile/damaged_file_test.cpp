@@ -44,19 +44,19 @@ std::vector<Field> Layout(const Roster& roster) {
     add(4, "the file ends inside the LeP" + of);
     add(4, "the file ends inside the Krankheitstag" + of);
     add(4, "the file ends inside the length of Behandelnder" + of);
-    const std::size_t length = roster.Kranke[n].Behandelnder.size();
+    const std::size_t length = roster.patients[n].healer.size();
     if (length > 0) add(length, "the Behandelnder" + of + " is longer than the rest of the file");
     add(1, "the file ends inside the Anbehandelt byte" + of);
   }
-  add(4, "the file ends inside the GeheiltZahl");
-  add(4, "the file ends inside the TotZahl");
+  add(4, "the file ends inside the healedCount");
+  add(4, "the file ends inside the deadCount");
   return fields;
 }
 
 std::size_t RecordStart(const Roster& roster, int n) {
   std::size_t at = 0;
   for (int before = 1; before < n; ++before) {
-    at += kEmptyRecordSize + roster.Kranke[before].Behandelnder.size();
+    at += kEmptyRecordSize + roster.patients[before].healer.size();
   }
   return at;
 }
@@ -71,7 +71,7 @@ class DamagedFileTest : public ::testing::Test {
   DamagedFileTest() : saved(test_support::SampleRoster()) {
     test_support::ScriptedRandom random(&test_support::ScriptedRandom::Highest);
     ResetOutbreak(live, random);
-    live.Kranke[5].Behandelnder = "Elvane";
+    live.patients[5].healer = "Elvane";
     SaveRoster(saved);
     valid = test_support::ReadFile(kSaveFileName);
   }
@@ -132,7 +132,7 @@ TEST_P(CorruptedFieldTest, IsRejectedWithTheFault) {
         corruption.value + (corruption.afterTheRest ? static_cast<std::int64_t>(rest) : 0);
     PutInt32(bytes, field, static_cast<std::int32_t>(length));
   } else {
-    const std::size_t flag = record + 16 + saved.Kranke[corruption.patient].Behandelnder.size();
+    const std::size_t flag = record + 16 + saved.patients[corruption.patient].healer.size();
     ASSERT_LE(bytes[flag], 1) << "must hit the Anbehandelt byte";
     bytes[flag] = static_cast<char>(corruption.value);
   }

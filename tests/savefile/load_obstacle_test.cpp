@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HugeNameTest, LoadsWholeAndSavesBackByteForByte) {
   test_support::TemporaryDirectory directory;
   Roster huge = test_support::SampleRoster();
-  huge.Kranke[77].Behandelnder.assign(std::size_t{64} << 20, 'H');
+  huge.patients[77].healer.assign(std::size_t{64} << 20, 'H');
   const std::string bytes = EncodeRoster(huge);
   test_support::WriteFile(kSaveFileName, bytes);
 
@@ -121,7 +121,7 @@ class OutOfMemoryTest : public ::testing::Test {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reports an allocation it cannot serve instead of throwing";
 #endif
-    huge.Kranke[77].Behandelnder.assign(std::size_t{64} << 20, 'H');
+    huge.patients[77].healer.assign(std::size_t{64} << 20, 'H');
   }
 
   std::string Refusal(const char* action) const {

@@ -43,7 +43,7 @@ class SaveFileTest : public ::testing::Test {
 };
 
 TEST_F(SaveFileTest, SavesIntoTheCurrentDirectoryAndLoadsBack) {
-  roster.Kranke[3].Behandelnder = "Tamberic";
+  roster.patients[3].healer = "Tamberic";
   SaveRoster(roster);
   EXPECT_EQ(test_support::ReadFile("Test.sav"), EncodeRoster(roster));
 
@@ -55,7 +55,7 @@ TEST_F(SaveFileTest, SavesIntoTheCurrentDirectoryAndLoadsBack) {
 
 TEST_F(SaveFileTest, ALargeFileLoadsBackWhole) {
   for (int n = 1; n <= kPatientCount; ++n) {
-    roster.Kranke[n].Behandelnder = std::string(static_cast<std::size_t>(n) * 37, 'a' + n % 26);
+    roster.patients[n].healer = std::string(static_cast<std::size_t>(n) * 37, 'a' + n % 26);
   }
   SaveRoster(roster);
   Roster loaded;
@@ -87,7 +87,7 @@ TEST_F(SaveFileTest, LoadWithoutAFileNamesThePathAndTheReason) {
 
 TEST_F(SaveFileTest, ADamagedFileLeavesTheRosterAlone) {
   Roster other;
-  other.Kranke[137].Behandelnder = "Elvane";
+  other.patients[137].healer = "Elvane";
   std::string bytes = EncodeRoster(other);
   bytes[bytes.size() - 9] = 7;  // the last Anbehandelt byte
   test_support::WriteFile("Test.sav", bytes);

@@ -39,12 +39,12 @@ std::string GoldenFile() {
 
 Roster GoldenRoster() {
   Roster roster;
-  for (int n = 1; n <= kPatientCount; ++n) roster.Kranke[n].ID = n;
-  roster.Kranke[2] = TKranker{2, -30, 0x01020304, "Geheilt", true};
-  roster.Kranke[137] = TKranker{137, std::numeric_limits<std::int32_t>::min(),
-                                std::numeric_limits<std::int32_t>::max(), "Elv\xE4n", false};
-  roster.GeheiltZahl = 1;
-  roster.TotZahl = -1;
+  for (int n = 1; n <= kPatientCount; ++n) roster.patients[n].id = n;
+  roster.patients[2] = Patient{2, -30, 0x01020304, "Geheilt", true};
+  roster.patients[137] = Patient{137, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max(), "Elv\xE4n", false};
+  roster.healedCount = 1;
+  roster.deadCount = -1;
   return roster;
 }
 
@@ -65,7 +65,7 @@ TEST(SaveFormatTest, AnEmptyRosterTakes2337Bytes) {
 
 TEST(SaveFormatTest, AHealedRecordTakes24Bytes) {
   Roster roster;
-  roster.Kranke[1].Behandelnder = "Geheilt";
+  roster.patients[1].healer = "Geheilt";
   const std::string bytes = EncodeRoster(roster);
   EXPECT_EQ(bytes.size(), 2337u + 7);
   EXPECT_EQ(bytes.substr(12, 12), Int32Bytes(7) + "Geheilt" + '\0');
@@ -76,10 +76,10 @@ TEST(SaveFormatTest, ResetRosterRoundTrips) {
   Roster roster;
   test_support::ScriptedRandom random(&test_support::ScriptedRandom::Highest);
   ResetOutbreak(roster, random);
-  roster.Kranke[9].Behandelnder = std::string("Qu\0\xFF\x80", 5);
+  roster.patients[9].healer = std::string("Qu\0\xFF\x80", 5);
   const Roster decoded = DecodeRoster(EncodeRoster(roster));
   EXPECT_EQ(decoded, roster);
-  EXPECT_EQ(decoded.GeheiltZahl, 1);
+  EXPECT_EQ(decoded.healedCount, 1);
 }
 
 TEST(SaveFormatTest, IgnoresBytesAfterTheCounters) {
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{.what = "beforeTotZahl",
                    .offset = GoldenFile().size() - 4,
                    .cutAfter = true,
-                   .message = "the file ends inside the TotZahl"},
+                   .message = "the file ends inside the deadCount"},
         DamageCase{.what = "negativeLength",
                    .offset = 29,
                    .replacement = Int32Bytes(0xFFFFFFFF),

@@ -47,7 +47,7 @@ using test_support::ChildProcess;
 
 Roster WithNamesOf(std::size_t length) {
   Roster roster = test_support::SampleRoster();
-  for (TKranker& patient : roster.Kranke) patient.Behandelnder.assign(length, 'L');
+  for (Patient& patient : roster.patients) patient.healer.assign(length, 'L');
   return roster;
 }
 

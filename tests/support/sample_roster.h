@@ -16,10 +16,10 @@ inline Roster SampleRoster(std::string_view variant = "") {
   for (int n = 1; n <= kPatientCount; ++n) {
     std::string name(kNames[n % std::size(kNames)]);
     if (!name.empty()) name += variant;
-    roster.Kranke[n] = TKranker{n, 30 - n, n % 16, name, n % 3 == 0};
+    roster.patients[n] = Patient{n, 30 - n, n % 16, name, n % 3 == 0};
   }
-  roster.GeheiltZahl = 12;
-  roster.TotZahl = 7;
+  roster.healedCount = 12;
+  roster.deadCount = 7;
   return roster;
 }
 

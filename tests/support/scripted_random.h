@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -34,6 +35,10 @@ class ScriptedRandom final : public RandomSource {
     }
     if (draw < 0 || draw >= n) throw std::logic_error("scripted draw outside 0 to n - 1");
     return draw;
+  }
+
+  std::unique_ptr<RandomSource> Clone() const override {
+    return std::make_unique<ScriptedRandom>(*this);
   }
 
   const std::vector<std::int32_t>& requests() const { return requests_; }

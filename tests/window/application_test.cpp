@@ -12,8 +12,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "tests/support/window_control.h"
 #include "window/program.h"
-#include "window/unit1.h"
+
+using pocken::test_support::WindowControl;
 
 namespace {
 
@@ -59,14 +61,16 @@ class ApplicationTest : public QObject {
   }
 
   void theWindowIsNotMirrored() {
-    pocken::TForm1& form = *program_.Form1;
+    const pocken::MainWindow& form = *program_.window;
+    const auto& patientGrid = WindowControl<QTableWidget>(form, "patientGrid");
     // Shown and laid out is enough here: wine without a window manager may never report
     // the window exposed.
     QVERIFY(form.isVisible());
     QCoreApplication::processEvents();
     QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
-    QCOMPARE(form.sgKranke->visualItemRect(form.sgKranke->item(0, 0)).left(), 0);
-    QVERIFY(form.sgKranke->geometry().left() < form.sgPat->geometry().left());
+    QCOMPARE(patientGrid.visualItemRect(patientGrid.item(0, 0)).left(), 0);
+    QVERIFY(patientGrid.geometry().left() <
+            WindowControl<QTableWidget>(form, "tallyGrid").geometry().left());
   }
 
  private:

@@ -20,15 +20,16 @@
 #include "model/roster.h"
 #include "tests/support/grid_gestures.h"
 #include "tests/support/system_input.h"
+#include "tests/support/window_control.h"
 #include "window/program.h"
-#include "window/unit1.h"
 
+using pocken::MainWindow;
+using pocken::Patient;
 using pocken::Program;
-using pocken::TForm1;
-using pocken::TKranker;
 using pocken::test_support::ClickCell;
 using pocken::test_support::SystemClick;
 using pocken::test_support::SystemKey;
+using pocken::test_support::WindowControl;
 
 namespace {
 
@@ -36,46 +37,50 @@ namespace {
 // the dialog, the keys that answer it, and what the patients then hold.
 struct Case {
   const char* name;
-  std::function<void(TForm1&)> before;
-  QPushButton* TForm1::*button;
+  std::function<void(MainWindow&)> before;
+  const char* button;
   QStringList keys;
-  std::function<void(TKranker& patient)> answered;  // patient kPatient, as the answer leaves it
+  std::function<void(Patient& patient)> answered;  // patient kPatient, as the answer leaves it
 };
 
 const int kPatient = 130;  // stable: four life points less leave it alive
 
-void ResetAndPick(TForm1& form) {
-  QTest::mouseClick(form.btReset, Qt::LeftButton);
-  ClickCell(form.sgKranke, kPatient, 0);
+void Click(const MainWindow& window, const char* button) {
+  QTest::mouseClick(&WindowControl<QPushButton>(window, button), Qt::LeftButton);
+}
+
+void ResetAndPick(MainWindow& window) {
+  Click(window, "resetButton");
+  ClickCell(&WindowControl<QTableWidget>(window, "patientGrid"), kPatient, 0);
 }
 
 const Case kCases[] = {
     {"the message, closed by Escape",
-     [](TForm1&) {},
-     &TForm1::btBehandeln,
+     [](MainWindow&) {},
+     "treatButton",
      {"Escape"},
-     [](TKranker&) {}},
+     [](Patient&) {}},
     {"the error report, closed by Return",
-     [](TForm1& form) { ResetAndPick(form); },
-     &TForm1::btLoad,
+     [](MainWindow& form) { ResetAndPick(form); },
+     "loadButton",
      {"Return"},
-     [](TKranker&) {}},
+     [](Patient&) {}},
     {"Erstheilung, digits and Return",
-     [](TForm1& form) {
+     [](MainWindow& form) {
        ResetAndPick(form);
-       QTest::mouseClick(form.btZuweisen, Qt::LeftButton);
+       Click(form, "assignButton");
      },
-     &TForm1::btBehandeln,
+     "treatButton",
      {"7", "Return"},
-     [](TKranker& patient) {
-       patient.LeP = std::min(patient.LeP + 7, pocken::kLePCeiling);
-       patient.Anbehandelt = true;
+     [](Patient& patient) {
+       patient.lifePoints = std::min(patient.lifePoints + 7, pocken::kLifePointsCeiling);
+       patient.treated = true;
      }},
     {"LeP, a negative number and Return",
-     [](TForm1& form) { ResetAndPick(form); },
-     &TForm1::btEffect,
+     [](MainWindow& form) { ResetAndPick(form); },
+     "effectButton",
      {"minus", "4", "Return"},
-     [](TKranker& patient) { patient.LeP -= 4; }},
+     [](Patient& patient) { patient.lifePoints -= 4; }},
 };
 
 QWidget* WaitForActiveDialog() {
@@ -110,9 +115,9 @@ class BlockedWindowTest : public QObject {
     QFETCH(int, index);
     const Case& c = kCases[index];
     c.before(*form());
-    pocken::PatientTable expected = program_.roster.Kranke;
+    pocken::PatientTable expected = program_.game.roster().patients;
     c.answered(expected[kPatient]);
-    QTest::mouseClick(form()->*c.button, Qt::LeftButton);
+    Click(*form(), c.button);
     QWidget* dialog = WaitForActiveDialog();
     QVERIFY(dialog != nullptr);
 
@@ -124,12 +129,12 @@ class BlockedWindowTest : public QObject {
       QTest::qWait(150);
     }
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-    QCOMPARE(program_.roster.Kranke[kPatient].LeP, expected[kPatient].LeP);
-    QCOMPARE(program_.roster.Kranke, expected);
+    QCOMPARE(program_.game.roster().patients[kPatient].lifePoints, expected[kPatient].lifePoints);
+    QCOMPARE(program_.game.roster().patients, expected);
   }
 
  private:
-  TForm1* form() { return program_.Form1.get(); }
+  MainWindow* form() { return program_.window.get(); }
 
   Program& program_;
   QTemporaryDir folder_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,14 +32,16 @@
 #endif
 
 #include "model/roster.h"
+#include "platform/string_grid.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/grid_gestures.h"
 #include "tests/support/scripted_random.h"
+#include "window/main_window.h"
 #include "window/program.h"
-#include "window/unit1.h"
 
+using pocken::Game;
+using pocken::MainWindow;
 using pocken::Roster;
-using pocken::TForm1;
 using pocken::test_support::ClickCell;
 using pocken::test_support::DialogScript;
 using pocken::test_support::Parse;
@@ -97,12 +100,50 @@ class FormTest : public QObject {
  private:
   std::unique_ptr<QTemporaryDir> directory_;
   QString previousDirectory_;
-  std::unique_ptr<Roster> roster_;
-  std::unique_ptr<ScriptedRandom> random_;
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<Game> game_;
+  std::unique_ptr<MainWindow> form_;
 
-  TForm1& form() { return *form_; }
-  Roster& roster() { return *roster_; }
+  // The controls, found by their object names.
+  QTableWidget* patientGrid = nullptr;
+  QComboBox* healerBox = nullptr;
+  QPushButton* assignButton = nullptr;
+  QPushButton* treatButton = nullptr;
+  QPushButton* effectButton = nullptr;
+  QPushButton* nextDayButton = nullptr;
+  QPushButton* resetButton = nullptr;
+  QPushButton* saveButton = nullptr;
+  QPushButton* loadButton = nullptr;
+  QTableWidget* tallyGrid = nullptr;
+  QPushButton* healingButton = nullptr;
+  QTableWidget* bandGrid = nullptr;
+  QLabel* healedCaption = nullptr;
+  QLabel* healedCount = nullptr;
+  QLabel* deadCaption = nullptr;
+  QLabel* deadCount = nullptr;
+  QLabel* lastDayCaption = nullptr;
+  QLabel* lastDayCount = nullptr;
+
+  MainWindow& form() { return *form_; }
+  const Roster& roster() const { return game_->roster(); }
+  const ScriptedRandom& Random() const {
+    return dynamic_cast<const ScriptedRandom&>(game_->random());
+  }
+
+  template <typename Control>
+  void Find(Control*& control, const char* name) {
+    control = form_->findChild<Control*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    QVERIFY2(control != nullptr, name);
+  }
+
+  // Changes the game behind the window's back: the window shows it only after a redraw.
+  void Arrange(const std::function<void(Roster&)>& edit) {
+    Roster edited = game_->roster();
+    edit(edited);
+    *game_ = Game(std::move(edited), game_->random().Clone());
+  }
+
+  // What a command that only redraws shows: one status pass, drawn.
+  void Redraw() { form().Draw(game_->Refresh()); }
 
   // A grid's cell as the form addresses it: row 0 is the header row.
   static QString Cell(QTableWidget* grid, int col, int row) {
@@ -136,33 +177,33 @@ class FormTest : public QObject {
   // Types into the healer box as a user does: click into it, select its text, type over it.
   // (The box completes only while it has the focus, as a user's box does.)
   void FocusHealerBox() {
-    QTest::mouseClick(form().cbHeiler->lineEdit(), Qt::LeftButton);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form().cbHeiler));
-    QTest::keyClick(form().cbHeiler, Qt::Key_A, Qt::ControlModifier);
+    QTest::mouseClick(healerBox->lineEdit(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(healerBox));
+    QTest::keyClick(healerBox, Qt::Key_A, Qt::ControlModifier);
   }
 
   void TypeHealer(const QString& text) {
     FocusHealerBox();
-    pocken::test_support::TypeText(form().cbHeiler, text);
+    pocken::test_support::TypeText(healerBox, text);
   }
 
   QStringList Tally() {
     QStringList lines;
-    for (int row = 1; row < Rows(form().sgPat); ++row) {
-      lines << Cell(form().sgPat, 0, row) + QLatin1Char(':') + Cell(form().sgPat, 1, row);
+    for (int row = 1; row < Rows(tallyGrid); ++row) {
+      lines << Cell(tallyGrid, 0, row) + QLatin1Char(':') + Cell(tallyGrid, 1, row);
     }
     return lines;
   }
 
   QStringList Bands() {
     QStringList counts;
-    for (int row = 1; row <= 7; ++row) counts << Cell(form().sgZustand, 1, row);
+    for (int row = 1; row <= 7; ++row) counts << Cell(bandGrid, 1, row);
     return counts;
   }
 
   QStringList PatientRow(int n) {
     QStringList cells;
-    for (int col = 0; col < 5; ++col) cells << Cell(form().sgKranke, col, n);
+    for (int col = 0; col < 5; ++col) cells << Cell(patientGrid, col, n);
     return cells;
   }
 
@@ -205,12 +246,14 @@ class FormTest : public QObject {
   }
 
   // After a drawn state, changes the roster where only a redraw shows it.
-  void MarkForRedraw() { roster().Kranke[137].ID = kMarkerId; }
-  bool Redrawn() { return Cell(form().sgKranke, 0, 137) == QString::number(kMarkerId); }
+  void MarkForRedraw() {
+    Arrange([](Roster& r) { r.patients[137].id = kMarkerId; });
+  }
+  bool Redrawn() { return Cell(patientGrid, 0, 137) == QString::number(kMarkerId); }
 
   void ResetByClick() {
-    Click(form().btReset);
-    QCOMPARE(Cell(form().sgKranke, 0, 1), QStringLiteral("1"));
+    Click(resetButton);
+    QCOMPARE(Cell(patientGrid, 0, 1), QStringLiteral("1"));
   }
 
  private slots:
@@ -219,9 +262,26 @@ class FormTest : public QObject {
     QVERIFY(directory_->isValid());
     previousDirectory_ = QDir::currentPath();
     QVERIFY(QDir::setCurrent(directory_->path()));
-    roster_ = std::make_unique<Roster>();
-    random_ = std::make_unique<ScriptedRandom>(ScriptedRandom::Lowest);
-    form_ = std::make_unique<TForm1>(*roster_, *random_);
+    game_ = std::make_unique<Game>(std::make_unique<ScriptedRandom>(ScriptedRandom::Lowest));
+    form_ = std::make_unique<MainWindow>(*game_);
+    Find(patientGrid, "patientGrid");
+    Find(healerBox, "healerBox");
+    Find(assignButton, "assignButton");
+    Find(treatButton, "treatButton");
+    Find(effectButton, "effectButton");
+    Find(nextDayButton, "nextDayButton");
+    Find(resetButton, "resetButton");
+    Find(saveButton, "saveButton");
+    Find(loadButton, "loadButton");
+    Find(tallyGrid, "tallyGrid");
+    Find(healingButton, "healingButton");
+    Find(bandGrid, "bandGrid");
+    Find(healedCaption, "healedCaption");
+    Find(healedCount, "healedCount");
+    Find(deadCaption, "deadCaption");
+    Find(deadCount, "deadCount");
+    Find(lastDayCaption, "lastDayCaption");
+    Find(lastDayCount, "lastDayCount");
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     form_->activateWindow();
@@ -230,8 +290,7 @@ class FormTest : public QObject {
 
   void cleanup() {
     form_.reset();
-    random_.reset();
-    roster_.reset();
+    game_.reset();
     QDir::setCurrent(previousDirectory_);
     directory_.reset();
   }
@@ -242,34 +301,34 @@ class FormTest : public QObject {
     QCOMPARE(form().windowTitle(), kTitle);
     QCOMPARE(PatientRow(0),
              (QStringList{"ID", "LeP", "Krankheitstag", "Behandelnder", "Anbehandelt?"}));
-    QCOMPARE(Cell(form().sgPat, 0, 0), QStringLiteral("Heiler"));
-    QCOMPARE(Cell(form().sgPat, 1, 0), QStringLiteral("Patienten"));
-    QCOMPARE(Cell(form().sgZustand, 0, 0), QStringLiteral("Zustand"));
-    QCOMPARE(Cell(form().sgZustand, 1, 0), QStringLiteral("Nivesen"));
+    QCOMPARE(Cell(tallyGrid, 0, 0), QStringLiteral("Heiler"));
+    QCOMPARE(Cell(tallyGrid, 1, 0), QStringLiteral("Patienten"));
+    QCOMPARE(Cell(bandGrid, 0, 0), QStringLiteral("Zustand"));
+    QCOMPARE(Cell(bandGrid, 1, 0), QStringLiteral("Nivesen"));
     QStringList bandNames;
-    for (int row = 1; row <= 7; ++row) bandNames << Cell(form().sgZustand, 0, row);
+    for (int row = 1; row <= 7; ++row) bandNames << Cell(bandGrid, 0, row);
     QCOMPARE(bandNames, BandNames());
     QCOMPARE(Bands(), QStringList(7, QString()));
 
-    QCOMPARE(form().sgKranke->rowCount(), 137);
+    QCOMPARE(patientGrid->rowCount(), 137);
     for (int n = 1; n <= 137; ++n) QCOMPARE(PatientRow(n), QStringList(5, QString()));
-    QCOMPARE(Rows(form().sgPat), 5);
+    QCOMPARE(Rows(tallyGrid), 5);
     QCOMPARE(Tally(), QStringList(4, QStringLiteral(":")));
 
-    QCOMPARE(form().lbGeheilt->text(), QStringLiteral("Geheilt:"));
-    QCOMPARE(form().lbTot->text(), QStringLiteral("Tot:"));
-    QCOMPARE(form().lbSchub->text(), QStringLiteral("Letzter Tag:"));
-    QCOMPARE(form().lbgeheiltzahl->text(), QString());
-    QCOMPARE(form().lbtotzahl->text(), QString());
-    QCOMPARE(form().lbschubzahl->text(), QString());
+    QCOMPARE(healedCaption->text(), QStringLiteral("Geheilt:"));
+    QCOMPARE(deadCaption->text(), QStringLiteral("Tot:"));
+    QCOMPARE(lastDayCaption->text(), QStringLiteral("Letzter Tag:"));
+    QCOMPARE(healedCount->text(), QString());
+    QCOMPARE(deadCount->text(), QString());
+    QCOMPARE(lastDayCount->text(), QString());
 
-    QCOMPARE(form().SelectedPatient(), 1);
-    QCOMPARE(form().sgKranke->currentRow(), 0);
-    QCOMPARE(form().cbHeiler->currentText(), QStringLiteral("Heiler"));
+    QCOMPARE(pocken::platform::CurrentRow(*patientGrid), 1);
+    QCOMPARE(patientGrid->currentRow(), 0);
+    QCOMPARE(healerBox->currentText(), QStringLiteral("Heiler"));
 
-    // FormCreate seeded the generator once and drew nothing; start-up drew no roster.
-    QCOMPARE(random_->randomizeCalls(), 1);
-    QVERIFY(random_->requests().empty());
+    // The game seeded the generator once and drew nothing; start-up drew no roster.
+    QCOMPARE(Random().randomizeCalls(), 1);
+    QVERIFY(Random().requests().empty());
     QVERIFY(roster() == Roster{});
   }
 
@@ -315,19 +374,19 @@ class FormTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("sgKranke") << "sgKranke" << QRect(48, 48, 473, 241) << QString();
-    QTest::newRow("cbHeiler") << "cbHeiler" << QRect(544, 48, 177, 21) << QString();
-    QTest::newRow("btZuweisen") << "btZuweisen" << QRect(544, 96, 177, 41) << "Heiler zuweisen";
-    QTest::newRow("btBehandeln") << "btBehandeln" << QRect(544, 160, 177, 41) << "Behandeln";
-    QTest::newRow("btEffect") << "btEffect" << QRect(544, 224, 81, 41) << "Sondereffekt";
-    QTest::newRow("btNextTurn") << "btNextTurn" << QRect(48, 320, 625, 57)
-                                << QStringLiteral("Nächster Tag");
-    QTest::newRow("btReset") << "btReset" << QRect(144, 408, 113, 41) << "Reset";
-    QTest::newRow("btSave") << "btSave" << QRect(416, 408, 75, 25) << "Speichern";
-    QTest::newRow("btLoad") << "btLoad" << QRect(520, 408, 75, 25) << "Laden";
-    QTest::newRow("sgPat") << "sgPat" << QRect(760, 56, 193, 177) << QString();
-    QTest::newRow("btWunder") << "btWunder" << QRect(648, 224, 73, 41) << "Sonderheilung";
-    QTest::newRow("sgZustand") << "sgZustand" << QRect(760, 272, 193, 225) << QString();
+    QTest::newRow("patientGrid") << "patientGrid" << QRect(48, 48, 473, 241) << QString();
+    QTest::newRow("healerBox") << "healerBox" << QRect(544, 48, 177, 21) << QString();
+    QTest::newRow("assignButton") << "assignButton" << QRect(544, 96, 177, 41) << "Heiler zuweisen";
+    QTest::newRow("treatButton") << "treatButton" << QRect(544, 160, 177, 41) << "Behandeln";
+    QTest::newRow("effectButton") << "effectButton" << QRect(544, 224, 81, 41) << "Sondereffekt";
+    QTest::newRow("nextDayButton")
+        << "nextDayButton" << QRect(48, 320, 625, 57) << QStringLiteral("Nächster Tag");
+    QTest::newRow("resetButton") << "resetButton" << QRect(144, 408, 113, 41) << "Reset";
+    QTest::newRow("saveButton") << "saveButton" << QRect(416, 408, 75, 25) << "Speichern";
+    QTest::newRow("loadButton") << "loadButton" << QRect(520, 408, 75, 25) << "Laden";
+    QTest::newRow("tallyGrid") << "tallyGrid" << QRect(760, 56, 193, 177) << QString();
+    QTest::newRow("healingButton") << "healingButton" << QRect(648, 224, 73, 41) << "Sonderheilung";
+    QTest::newRow("bandGrid") << "bandGrid" << QRect(760, 272, 193, 225) << QString();
   }
 
   void controlsHaveTheirPlacesSizesAndCaptions() {
@@ -351,13 +410,14 @@ class FormTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QColor>("colour");
     const QColor plain = QApplication::palette().color(QPalette::WindowText);
-    QTest::newRow("lbGeheilt") << "lbGeheilt" << QPoint(48, 408) << "Geheilt:" << plain;
-    QTest::newRow("lbgeheiltzahl")
-        << "lbgeheiltzahl" << QPoint(96, 408) << QString() << QColor(0, 128, 0);
-    QTest::newRow("lbTot") << "lbTot" << QPoint(48, 432) << "Tot:" << plain;
-    QTest::newRow("lbtotzahl") << "lbtotzahl" << QPoint(96, 432) << QString() << QColor(255, 0, 0);
-    QTest::newRow("lbSchub") << "lbSchub" << QPoint(48, 464) << "Letzter Tag:" << plain;
-    QTest::newRow("lbschubzahl") << "lbschubzahl" << QPoint(112, 464) << QString() << plain;
+    QTest::newRow("healedCaption") << "healedCaption" << QPoint(48, 408) << "Geheilt:" << plain;
+    QTest::newRow("healedCount") << "healedCount" << QPoint(96, 408) << QString()
+                                 << QColor(0, 128, 0);
+    QTest::newRow("deadCaption") << "deadCaption" << QPoint(48, 432) << "Tot:" << plain;
+    QTest::newRow("deadCount") << "deadCount" << QPoint(96, 432) << QString() << QColor(255, 0, 0);
+    QTest::newRow("lastDayCaption")
+        << "lastDayCaption" << QPoint(48, 464) << "Letzter Tag:" << plain;
+    QTest::newRow("lastDayCount") << "lastDayCount" << QPoint(112, 464) << QString() << plain;
   }
 
   void labelsHaveTheirPlacesTextsAndColours() {
@@ -375,16 +435,16 @@ class FormTest : public QObject {
   }
 
   void numberLabelsTakeTheSizeOfTheirText() {
-    roster().GeheiltZahl = 123456;
-    form().RefreshDisplay();
-    QCOMPARE(form().lbgeheiltzahl->text(), QStringLiteral("123456"));
-    QCOMPARE(form().lbgeheiltzahl->size(), form().lbgeheiltzahl->sizeHint());
-    const int wide = form().lbgeheiltzahl->width();
-    roster().GeheiltZahl = 1;
-    form().RefreshDisplay();
-    QCOMPARE(form().lbgeheiltzahl->size(), form().lbgeheiltzahl->sizeHint());
-    QVERIFY(form().lbgeheiltzahl->width() < wide);
-    QCOMPARE(form().lbgeheiltzahl->pos(), QPoint(96, 408));
+    Arrange([&](Roster& r) { r.healedCount = 123456; });
+    Redraw();
+    QCOMPARE(healedCount->text(), QStringLiteral("123456"));
+    QCOMPARE(healedCount->size(), healedCount->sizeHint());
+    const int wide = healedCount->width();
+    Arrange([&](Roster& r) { r.healedCount = 1; });
+    Redraw();
+    QCOMPARE(healedCount->size(), healedCount->sizeHint());
+    QVERIFY(healedCount->width() < wide);
+    QCOMPARE(healedCount->pos(), QPoint(96, 408));
   }
 
   // Every fixed text of the form fits its control in the form's font: none is cut.
@@ -395,29 +455,29 @@ class FormTest : public QObject {
     QTest::addColumn<QString>("text");
     const QStringList patientHeaders{"ID", "LeP", "Krankheitstag", "Behandelnder", "Anbehandelt?"};
     for (int col = 0; col < 5; ++col) {
-      QTest::addRow("sgKranke header %d", col) << "sgKranke" << col << 0 << patientHeaders[col];
+      QTest::addRow("sgKranke header %d", col) << "patientGrid" << col << 0 << patientHeaders[col];
     }
-    QTest::newRow("sgPat header 0") << "sgPat" << 0 << 0 << "Heiler";
-    QTest::newRow("sgPat header 1") << "sgPat" << 1 << 0 << "Patienten";
-    QTest::newRow("sgZustand header 0") << "sgZustand" << 0 << 0 << "Zustand";
-    QTest::newRow("sgZustand header 1") << "sgZustand" << 1 << 0 << "Nivesen";
+    QTest::newRow("sgPat header 0") << "tallyGrid" << 0 << 0 << "Heiler";
+    QTest::newRow("sgPat header 1") << "tallyGrid" << 1 << 0 << "Patienten";
+    QTest::newRow("sgZustand header 0") << "bandGrid" << 0 << 0 << "Zustand";
+    QTest::newRow("sgZustand header 1") << "bandGrid" << 1 << 0 << "Nivesen";
     for (int row = 1; row <= 7; ++row) {
-      QTest::addRow("sgZustand band %d", row) << "sgZustand" << 0 << row << BandNames()[row - 1];
+      QTest::addRow("sgZustand band %d", row) << "bandGrid" << 0 << row << BandNames()[row - 1];
     }
-    const char* const buttons[][2] = {{"btZuweisen", "Heiler zuweisen"},
-                                      {"btBehandeln", "Behandeln"},
-                                      {"btEffect", "Sondereffekt"},
-                                      {"btNextTurn", "Nächster Tag"},
-                                      {"btReset", "Reset"},
-                                      {"btSave", "Speichern"},
-                                      {"btLoad", "Laden"},
-                                      {"btWunder", "Sonderheilung"}};
+    const char* const buttons[][2] = {{"assignButton", "Heiler zuweisen"},
+                                      {"treatButton", "Behandeln"},
+                                      {"effectButton", "Sondereffekt"},
+                                      {"nextDayButton", "Nächster Tag"},
+                                      {"resetButton", "Reset"},
+                                      {"saveButton", "Speichern"},
+                                      {"loadButton", "Laden"},
+                                      {"healingButton", "Sonderheilung"}};
     for (const auto& [name, caption] : buttons) {
       QTest::newRow(name) << name << 0 << 0 << QString::fromUtf8(caption);
     }
-    QTest::newRow("lbGeheilt") << "lbGeheilt" << 0 << 0 << "Geheilt:";
-    QTest::newRow("lbTot") << "lbTot" << 0 << 0 << "Tot:";
-    QTest::newRow("lbSchub") << "lbSchub" << 0 << 0 << "Letzter Tag:";
+    QTest::newRow("healedCaption") << "healedCaption" << 0 << 0 << "Geheilt:";
+    QTest::newRow("deadCaption") << "deadCaption" << 0 << 0 << "Tot:";
+    QTest::newRow("lastDayCaption") << "lastDayCaption" << 0 << 0 << "Letzter Tag:";
   }
 
   void fixedTextsFitTheirControls() {
@@ -451,7 +511,7 @@ class FormTest : public QObject {
 
   void bandNamesEndBeforeTheRightMarginOfTheirCells() {
     QFETCH(int, row);
-    const QTableWidget& grid = *form().sgZustand;
+    const QTableWidget& grid = *bandGrid;
     const QRect area = CellArea(grid, 0, row);
     const QImage cell = grid.viewport()->grab(area).toImage();
     QCOMPARE(cell.size(), area.size());
@@ -472,12 +532,11 @@ class FormTest : public QObject {
   void tabMovesThroughTheControlsInTheirOrder() {
     form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form()));
-    form().sgKranke->setFocus(Qt::OtherFocusReason);
-    const QList<QWidget*> order{
-        form().sgKranke,   form().cbHeiler,  form().btZuweisen, form().btBehandeln, form().btEffect,
-        form().btNextTurn, form().btReset,   form().btSave,     form().btLoad,      form().sgPat,
-        form().btWunder,   form().sgZustand, form().sgKranke};
-    QCOMPARE(QApplication::focusWidget(), form().sgKranke);
+    patientGrid->setFocus(Qt::OtherFocusReason);
+    const QList<QWidget*> order{patientGrid,   healerBox,   assignButton, treatButton, effectButton,
+                                nextDayButton, resetButton, saveButton,   loadButton,  tallyGrid,
+                                healingButton, bandGrid,    patientGrid};
+    QCOMPARE(QApplication::focusWidget(), patientGrid);
     for (int k = 1; k < order.size(); ++k) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QWidget* focused = QApplication::focusWidget();
@@ -487,8 +546,8 @@ class FormTest : public QObject {
               QStringLiteral("step %1: %2").arg(k).arg(focused ? focused->objectName() : "none")));
     }
     // Tab leaves a grid instead of moving its current cell.
-    QCOMPARE(form().sgKranke->currentRow(), 0);
-    QCOMPARE(form().sgKranke->currentColumn(), 0);
+    QCOMPARE(patientGrid->currentRow(), 0);
+    QCOMPARE(patientGrid->currentColumn(), 0);
   }
 
   // ---- a screen reader ----------------------------------------------------------
@@ -500,24 +559,24 @@ class FormTest : public QObject {
     const int table = QAccessible::Table;
     const int button = QAccessible::Button;
     const int text = QAccessible::StaticText;
-    QTest::newRow("sgKranke") << "sgKranke" << table << "Kranke";
-    QTest::newRow("cbHeiler") << "cbHeiler" << int(QAccessible::ComboBox) << "Heiler";
-    QTest::newRow("btZuweisen") << "btZuweisen" << button << "Heiler zuweisen";
-    QTest::newRow("btBehandeln") << "btBehandeln" << button << "Behandeln";
-    QTest::newRow("btEffect") << "btEffect" << button << "Sondereffekt";
-    QTest::newRow("btNextTurn") << "btNextTurn" << button << QStringLiteral("Nächster Tag");
-    QTest::newRow("btReset") << "btReset" << button << "Reset";
-    QTest::newRow("btSave") << "btSave" << button << "Speichern";
-    QTest::newRow("btLoad") << "btLoad" << button << "Laden";
-    QTest::newRow("sgPat") << "sgPat" << table << "Patienten je Heiler";
-    QTest::newRow("btWunder") << "btWunder" << button << "Sonderheilung";
-    QTest::newRow("sgZustand") << "sgZustand" << table << "Nivesen je Zustand";
-    QTest::newRow("lbGeheilt") << "lbGeheilt" << text << "Geheilt:";
-    QTest::newRow("lbgeheiltzahl") << "lbgeheiltzahl" << text << "Geheilt:";
-    QTest::newRow("lbTot") << "lbTot" << text << "Tot:";
-    QTest::newRow("lbtotzahl") << "lbtotzahl" << text << "Tot:";
-    QTest::newRow("lbSchub") << "lbSchub" << text << "Letzter Tag:";
-    QTest::newRow("lbschubzahl") << "lbschubzahl" << text << "Letzter Tag:";
+    QTest::newRow("patientGrid") << "patientGrid" << table << "Kranke";
+    QTest::newRow("healerBox") << "healerBox" << int(QAccessible::ComboBox) << "Heiler";
+    QTest::newRow("assignButton") << "assignButton" << button << "Heiler zuweisen";
+    QTest::newRow("treatButton") << "treatButton" << button << "Behandeln";
+    QTest::newRow("effectButton") << "effectButton" << button << "Sondereffekt";
+    QTest::newRow("nextDayButton") << "nextDayButton" << button << QStringLiteral("Nächster Tag");
+    QTest::newRow("resetButton") << "resetButton" << button << "Reset";
+    QTest::newRow("saveButton") << "saveButton" << button << "Speichern";
+    QTest::newRow("loadButton") << "loadButton" << button << "Laden";
+    QTest::newRow("tallyGrid") << "tallyGrid" << table << "Patienten je Heiler";
+    QTest::newRow("healingButton") << "healingButton" << button << "Sonderheilung";
+    QTest::newRow("bandGrid") << "bandGrid" << table << "Nivesen je Zustand";
+    QTest::newRow("healedCaption") << "healedCaption" << text << "Geheilt:";
+    QTest::newRow("healedCount") << "healedCount" << text << "Geheilt:";
+    QTest::newRow("deadCaption") << "deadCaption" << text << "Tot:";
+    QTest::newRow("deadCount") << "deadCount" << text << "Tot:";
+    QTest::newRow("lastDayCaption") << "lastDayCaption" << text << "Letzter Tag:";
+    QTest::newRow("lastDayCount") << "lastDayCount" << text << "Letzter Tag:";
   }
 
   void everyControlHasARoleAndAName() {
@@ -551,14 +610,14 @@ class FormTest : public QObject {
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("spoken");  // after a reset
-    QTest::newRow("healed") << "lbgeheiltzahl"
-                            << "lbGeheilt"
+    QTest::newRow("healed") << "healedCount"
+                            << "healedCaption"
                             << "Geheilt: 1";
-    QTest::newRow("dead") << "lbtotzahl"
-                          << "lbTot"
+    QTest::newRow("dead") << "deadCount"
+                          << "deadCaption"
                           << "Tot: 0";
-    QTest::newRow("last day") << "lbschubzahl"
-                              << "lbSchub"
+    QTest::newRow("last day") << "lastDayCount"
+                              << "lastDayCaption"
                               << "Letzter Tag: 0";
   }
 
@@ -580,16 +639,16 @@ class FormTest : public QObject {
 
   void cellTextsReachTheScreenReader() {
     ResetByClick();
-    ClickCell(form().sgKranke, 3, 0);
+    ClickCell(patientGrid, 3, 0);
     TypeHealer(QStringLiteral("Tamberic"));
-    Click(form().btZuweisen);
+    Click(assignButton);
     QAccessibleTableInterface* patients =
-        QAccessible::queryAccessibleInterface(form().sgKranke)->tableInterface();
+        QAccessible::queryAccessibleInterface(patientGrid)->tableInterface();
     QVERIFY(patients != nullptr);
     QCOMPARE(patients->rowCount(), 137);
     QCOMPARE(patients->columnCount(), 5);
     for (int col = 0; col < 5; ++col) {
-      QCOMPARE(patients->columnDescription(col), Cell(form().sgKranke, col, 0));
+      QCOMPARE(patients->columnDescription(col), Cell(patientGrid, col, 0));
     }
     QCOMPARE(patients->cellAt(2, 3)->text(QAccessible::Name), QStringLiteral("Tamberic"));
     QCOMPARE(patients->cellAt(136, 0)->text(QAccessible::Name), QStringLiteral("137"));
@@ -599,12 +658,12 @@ class FormTest : public QObject {
     QCOMPARE(marked.first()->tableCellInterface()->rowIndex(), 2);
 
     QAccessibleTableInterface* tally =
-        QAccessible::queryAccessibleInterface(form().sgPat)->tableInterface();
+        QAccessible::queryAccessibleInterface(tallyGrid)->tableInterface();
     QCOMPARE(tally->rowCount(), 1);
     QCOMPARE(tally->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("Tamberic"));
     QCOMPARE(tally->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("1"));
     QAccessibleTableInterface* bands =
-        QAccessible::queryAccessibleInterface(form().sgZustand)->tableInterface();
+        QAccessible::queryAccessibleInterface(bandGrid)->tableInterface();
     QCOMPARE(bands->cellAt(3, 0)->text(QAccessible::Name), QStringLiteral("gefährdet"));
     QCOMPARE(bands->cellAt(3, 1)->text(QAccessible::Name), QStringLiteral("24"));
   }
@@ -616,9 +675,9 @@ class FormTest : public QObject {
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("dataRows");
     QTest::addColumn<int>("columnWidth");
-    QTest::newRow("sgKranke") << "sgKranke" << 5 << 137 << 80;
-    QTest::newRow("sgPat") << "sgPat" << 2 << 4 << 64;
-    QTest::newRow("sgZustand") << "sgZustand" << 2 << 7 << 64;
+    QTest::newRow("patientGrid") << "patientGrid" << 5 << 137 << 80;
+    QTest::newRow("tallyGrid") << "tallyGrid" << 2 << 4 << 64;
+    QTest::newRow("bandGrid") << "bandGrid" << 2 << 7 << 64;
   }
 
   void gridsHaveTheirColumnsRowsAndSizes() {
@@ -658,19 +717,19 @@ class FormTest : public QObject {
     QFETCH(int, patient);
     ResetByClick();
     TypeHealer(QStringLiteral("Elvane"));
-    pocken::test_support::MakeGestures(form().sgKranke, steps);
-    QCOMPARE(form().SelectedPatient(), patient);
+    pocken::test_support::MakeGestures(patientGrid, steps);
+    QCOMPARE(pocken::platform::CurrentRow(*patientGrid), patient);
     // The grid shows the patient a command acts on as marked.
-    QVERIFY(form().sgKranke->currentItem()->isSelected());
-    Click(form().btZuweisen);
+    QVERIFY(patientGrid->currentItem()->isSelected());
+    Click(assignButton);
     for (int n = 1; n <= 137; ++n) {
-      QCOMPARE(roster().Kranke[n].Behandelnder, n == patient ? std::string("Elvane") : "");
+      QCOMPARE(roster().patients[n].healer, n == patient ? std::string("Elvane") : "");
     }
     QCOMPARE(Tally(), QStringList{"Elvane:1"});
   }
 
   void healerBoxHasItsEntriesInTheirOrderAndItsInitialText() {
-    QComboBox* box = form().cbHeiler;
+    QComboBox* box = healerBox;
     QVERIFY(box->isEditable());
     QCOMPARE(box->currentText(), QStringLiteral("Heiler"));
     QCOMPARE(box->currentIndex(), -1);
@@ -683,9 +742,10 @@ class FormTest : public QObject {
 
   void theHealerTextIsTheBoxTextAsTyped() {
     TypeHealer(QStringLiteral("eL"));  // completes to "eLvane"
-    QTest::keyClick(form().cbHeiler, Qt::Key_Tab);
-    QTRY_VERIFY(!form().cbHeiler->hasFocus());
-    QCOMPARE(form().HealerText(), std::string("eLvane"));
+    QTest::keyClick(healerBox, Qt::Key_Tab);
+    QTRY_VERIFY(!healerBox->hasFocus());
+    Click(assignButton);
+    QCOMPARE(roster().patients[1].healer, std::string("eLvane"));
   }
 
   // ---- input the user did not mean as a command's input ---------------------------
@@ -711,18 +771,17 @@ class FormTest : public QObject {
     QFETCH(int, patient);
     ResetByClick();
     TypeHealer(QStringLiteral("Tamberic"));
-    ClickCell(form().sgKranke, 2, 0);
-    QCOMPARE(QApplication::focusWidget(), form().sgKranke);
+    ClickCell(patientGrid, 2, 0);
+    QCOMPARE(QApplication::focusWidget(), patientGrid);
     if (gesture.startsWith(QLatin1String("wheel "))) {
-      pocken::test_support::TurnWheel(form().cbHeiler->lineEdit(), gesture.mid(6).toInt());
-      QCOMPARE(QApplication::focusWidget(), form().sgKranke);
+      pocken::test_support::TurnWheel(healerBox->lineEdit(), gesture.mid(6).toInt());
+      QCOMPARE(QApplication::focusWidget(), patientGrid);
     } else {
-      pocken::test_support::MakeGestures(form().sgKranke, {gesture});
+      pocken::test_support::MakeGestures(patientGrid, {gesture});
     }
-    Click(form().btZuweisen);
+    Click(assignButton);
     for (int n = 1; n <= 7; ++n) {
-      QCOMPARE(roster().Kranke[n].Behandelnder,
-               n == patient ? std::string("Tamberic") : std::string());
+      QCOMPARE(roster().patients[n].healer, n == patient ? std::string("Tamberic") : std::string());
     }
   }
 
@@ -741,73 +800,73 @@ class FormTest : public QObject {
     form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form()));
     ResetByClick();
-    ClickCell(form().sgKranke, 4, 0);
+    ClickCell(patientGrid, 4, 0);
     TypeHealer(QStringLiteral("Elvane"));
-    QTest::keyClick(form().cbHeiler, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form().btZuweisen);
-    QTest::keyClick(form().btZuweisen, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(roster().Kranke[4].Behandelnder, std::string("Elvane"));
+    QTest::keyClick(healerBox, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), assignButton);
+    QTest::keyClick(assignButton, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(roster().patients[4].healer, std::string("Elvane"));
     QCOMPARE(Tally(), QStringList{"Elvane:1"});
-    QVERIFY(!form().btZuweisen->isDefault());  // it keeps the look of a plain button
+    QVERIFY(!assignButton->isDefault());  // it keeps the look of a plain button
   }
 
   void aCompletedNameInAnotherCaseIsAnotherHealer() {
     ResetByClick();
-    ClickCell(form().sgKranke, 1, 0);
+    ClickCell(patientGrid, 1, 0);
     TypeHealer(QStringLiteral("t"));  // completes to "tamberic"
-    Click(form().btZuweisen);
-    ClickCell(form().sgKranke, 2, 0);
+    Click(assignButton);
+    ClickCell(patientGrid, 2, 0);
     TypeHealer(QStringLiteral("T"));  // completes to "Tamberic"
-    Click(form().btZuweisen);
-    QCOMPARE(roster().Kranke[1].Behandelnder, std::string("tamberic"));
-    QCOMPARE(roster().Kranke[2].Behandelnder, std::string("Tamberic"));
+    Click(assignButton);
+    QCOMPARE(roster().patients[1].healer, std::string("tamberic"));
+    QCOMPARE(roster().patients[2].healer, std::string("Tamberic"));
     QCOMPARE(Tally(), (QStringList{"tamberic:1", "Tamberic:1"}));
   }
 
   // ---- drawing and the commands ---------------------------------------
 
   void resetDrawsAFreshOutbreak() {
-    Click(form().btReset);
-    QCOMPARE(random_->requests().size(), std::size_t{264});
+    Click(resetButton);
+    QCOMPARE(Random().requests().size(), std::size_t{264});
     QCOMPARE(Bands(), (QStringList{"7", "30", "41", "24", "16", "9", "10"}));
-    QCOMPARE(form().lbgeheiltzahl->text(), QStringLiteral("1"));
-    QCOMPARE(form().lbtotzahl->text(), QStringLiteral("0"));
-    QCOMPARE(form().lbschubzahl->text(), QStringLiteral("0"));
-    QCOMPARE(Rows(form().sgPat), 1);
+    QCOMPARE(healedCount->text(), QStringLiteral("1"));
+    QCOMPARE(deadCount->text(), QStringLiteral("0"));
+    QCOMPARE(lastDayCount->text(), QStringLiteral("0"));
+    QCOMPARE(Rows(tallyGrid), 1);
     QCOMPARE(Tally(), QStringList());
-    QCOMPARE(Cell(form().sgPat, 0, 0), QStringLiteral("Heiler"));
+    QCOMPARE(Cell(tallyGrid, 0, 0), QStringLiteral("Heiler"));
     QCOMPARE(PatientRow(1), (QStringList{"1", "0", "5", "", "O"}));
     QCOMPARE(PatientRow(37), (QStringList{"37", "3", "4", "", "O"}));
     QCOMPARE(PatientRow(137), (QStringList{"137", "28", "4", "", "O"}));
-    QCOMPARE(Cell(form().sgZustand, 0, 4), QStringLiteral("gefährdet"));
+    QCOMPARE(Cell(bandGrid, 0, 4), QStringLiteral("gefährdet"));
     QCOMPARE(PatientRow(0).first(), QStringLiteral("ID"));
   }
 
   void assigningTambericToPatient3() {
     ResetByClick();
-    ClickCell(form().sgKranke, 3, 0);
+    ClickCell(patientGrid, 3, 0);
     TypeHealer(QStringLiteral("Tamberic"));
-    Click(form().btZuweisen);
-    QCOMPARE(Rows(form().sgPat), 2);
+    Click(assignButton);
+    QCOMPARE(Rows(tallyGrid), 2);
     QCOMPARE(Tally(), QStringList{"Tamberic:1"});
     QCOMPARE(PatientRow(3), (QStringList{"3", "0", "5", "Tamberic", "O"}));
-    QCOMPARE(roster().Kranke[3].Behandelnder, std::string("Tamberic"));
+    QCOMPARE(roster().patients[3].healer, std::string("Tamberic"));
   }
 
   void assigningTheInitialTextMakesHeilerAHealer() {
     ResetByClick();
     DialogScript noPatients;
     noPatients.Then(Parse("enter"));
-    Click(form().btBehandeln, noPatients);
+    Click(treatButton, noPatients);
     QCOMPARE(noPatients.seen().size(), 1);
     QCOMPARE(noPatients.seen().first().text, kNoPatients);
 
-    ClickCell(form().sgKranke, 5, 0);
-    Click(form().btZuweisen, noPatients);
+    ClickCell(patientGrid, 5, 0);
+    Click(assignButton, noPatients);
     QCOMPARE(Tally(), QStringList{"Heiler:1"});
     DialogScript firstTreatment;
     firstTreatment.Then(Parse("type:2"));
-    Click(form().btBehandeln, firstTreatment);
+    Click(treatButton, firstTreatment);
     QCOMPARE(firstTreatment.captions(), QStringList{"Erstheilung"});
     QCOMPARE(PatientRow(5), (QStringList{"5", "2", "5", "Heiler", "X"}));
   }
@@ -815,71 +874,73 @@ class FormTest : public QObject {
   void tallyShrinksAndGrowsWithoutStaleCells() {
     ResetByClick();
     const char* const healers[] = {"H1", "H2", "H3"};
-    for (int n = 1; n <= 3; ++n) roster().Kranke[n].Behandelnder = healers[n - 1];
-    form().RefreshDisplay();
+    Arrange([&](Roster& r) {
+      for (int n = 1; n <= 3; ++n) r.patients[n].healer = healers[n - 1];
+    });
+    Redraw();
     QCOMPARE(Tally(), (QStringList{"H1:1", "H2:1", "H3:1"}));
-    roster().Kranke[2].Behandelnder.clear();
-    roster().Kranke[3].Behandelnder.clear();
-    form().RefreshDisplay();
+    Arrange([&](Roster& r) { r.patients[2].healer.clear(); });
+    Arrange([&](Roster& r) { r.patients[3].healer.clear(); });
+    Redraw();
     QCOMPARE(Tally(), QStringList{"H1:1"});
-    roster().Kranke[7].Behandelnder = "H1";
-    roster().Kranke[9].Behandelnder = "H9";
-    form().RefreshDisplay();
+    Arrange([&](Roster& r) { r.patients[7].healer = "H1"; });
+    Arrange([&](Roster& r) { r.patients[9].healer = "H9"; });
+    Redraw();
     QCOMPARE(Tally(), (QStringList{"H1:2", "H9:1"}));
   }
 
   void aRedrawRewritesEveryCellItOwnsAndNoFixedText() {
     ResetByClick();
     for (int n = 1; n <= 137; ++n) {
-      for (int col = 0; col < 5; ++col) SetCell(form().sgKranke, col, n, "stale");
+      for (int col = 0; col < 5; ++col) SetCell(patientGrid, col, n, "stale");
     }
-    for (int row = 1; row <= 7; ++row) SetCell(form().sgZustand, 1, row, "stale");
-    SetCell(form().sgZustand, 0, 3, "kept");
-    SetCell(form().sgKranke, 2, 0, "kept");
-    roster().Kranke[9].Behandelnder = "Elvane";
-    form().RefreshDisplay();
-    SetCell(form().sgPat, 0, 1, "stale");
-    SetCell(form().sgPat, 1, 1, "stale");
-    form().RefreshDisplay();
+    for (int row = 1; row <= 7; ++row) SetCell(bandGrid, 1, row, "stale");
+    SetCell(bandGrid, 0, 3, "kept");
+    SetCell(patientGrid, 2, 0, "kept");
+    Arrange([&](Roster& r) { r.patients[9].healer = "Elvane"; });
+    Redraw();
+    SetCell(tallyGrid, 0, 1, "stale");
+    SetCell(tallyGrid, 1, 1, "stale");
+    Redraw();
     for (int n = 1; n <= 137; ++n) QVERIFY(!PatientRow(n).contains("stale"));
     QCOMPARE(Bands(), (QStringList{"7", "30", "41", "24", "16", "9", "10"}));
     QCOMPARE(Tally(), QStringList{"Elvane:1"});
-    QCOMPARE(Cell(form().sgZustand, 0, 3), QStringLiteral("kept"));
-    QCOMPARE(Cell(form().sgKranke, 2, 0), QStringLiteral("kept"));
+    QCOMPARE(Cell(bandGrid, 0, 3), QStringLiteral("kept"));
+    QCOMPARE(Cell(patientGrid, 2, 0), QStringLiteral("kept"));
   }
 
   void nextDayRedrawsTwiceSoTheTallyListsTheNewMarks() {
     ResetByClick();
-    roster().Kranke[5].Krankheitstag = 13;
-    roster().Kranke[5].LeP = 30;
-    roster().Kranke[5].Behandelnder = "Elvane";
-    Click(form().btNextTurn);
+    Arrange([&](Roster& r) { r.patients[5].dayOfIllness = 13; });
+    Arrange([&](Roster& r) { r.patients[5].lifePoints = 30; });
+    Arrange([&](Roster& r) { r.patients[5].healer = "Elvane"; });
+    Click(nextDayButton);
     // Patient 5 survives day 13 (30 - 9) and is healed; patients 1-4, 6 and 7 (0 life
     // points, untended: 1 + 2 lost) die.
     QCOMPARE(PatientRow(5), (QStringList{"5", "21", "14", "Geheilt", "O"}));
     QCOMPARE(PatientRow(1), (QStringList{"1", "-3", "6", "Boron", "O"}));
-    QCOMPARE(form().lbgeheiltzahl->text(), QStringLiteral("2"));
-    QCOMPARE(form().lbtotzahl->text(), QStringLiteral("6"));
+    QCOMPARE(healedCount->text(), QStringLiteral("2"));
+    QCOMPARE(deadCount->text(), QStringLiteral("6"));
     QCOMPARE(Tally(), (QStringList{"Boron:6", "Geheilt:1"}));
   }
 
   void specialHealingRedrawsTwice() {
     ResetByClick();
-    roster().Kranke[9].LeP = -3;
-    form().RefreshDisplay();  // patient 9 is marked dead
+    Arrange([&](Roster& r) { r.patients[9].lifePoints = -3; });
+    Redraw();  // patient 9 is marked dead
     QCOMPARE(Tally(), QStringList());
-    form().RefreshDisplay();
+    Redraw();
     QCOMPARE(Tally(), QStringList{"Boron:1"});
-    ClickCell(form().sgKranke, 2, 3);
-    Click(form().btWunder);
+    ClickCell(patientGrid, 2, 3);
+    Click(healingButton);
     QCOMPARE(PatientRow(2), (QStringList{"2", "0", "14", "Geheilt", "O"}));
-    QCOMPARE(form().lbgeheiltzahl->text(), QStringLiteral("2"));
+    QCOMPARE(healedCount->text(), QStringLiteral("2"));
     QCOMPARE(Tally(), (QStringList{"Geheilt:1", "Boron:1"}));
 
-    ClickCell(form().sgKranke, 9, 0);
-    Click(form().btWunder);
+    ClickCell(patientGrid, 9, 0);
+    Click(healingButton);
     QCOMPARE(PatientRow(9), (QStringList{"9", "-3", "14", "Boron", "O"}));
-    QCOMPARE(form().lbtotzahl->text(), QStringLiteral("1"));
+    QCOMPARE(deadCount->text(), QStringLiteral("1"));
   }
 
   void treatment_data() {
@@ -981,17 +1042,17 @@ class FormTest : public QObject {
 
     ResetByClick();
     if (c.followUps) {
-      roster().Kranke[10].Behandelnder = "Tamberic";
-      roster().Kranke[10].Anbehandelt = true;
+      Arrange([&](Roster& r) { r.patients[10].healer = "Tamberic"; });
+      Arrange([&](Roster& r) { r.patients[10].treated = true; });
     }
-    if (c.firstTimers) roster().Kranke[20].Behandelnder = "Tamberic";
-    form().RefreshDisplay();
+    if (c.firstTimers) Arrange([](Roster& r) { r.patients[20].healer = "Tamberic"; });
+    Redraw();
     MarkForRedraw();
     TypeHealer(QStringLiteral("Tamberic"));
 
     DialogScript script;
     for (const QString& action : c.actions) script.Then(Parse(action));
-    Click(form().btBehandeln, script);
+    Click(treatButton, script);
 
     QCOMPARE(script.captions(), c.captions);
     QCOMPARE(script.pending(), 0);
@@ -1003,32 +1064,32 @@ class FormTest : public QObject {
       QCOMPARE(last.icon, c.message == kNoPatients ? QMessageBox::NoIcon : QMessageBox::Critical);
       QCOMPARE(last.buttons, QStringList{"OK"});
     }
-    QCOMPARE(roster().Kranke[10].LeP, c.followUpLeP);
-    QCOMPARE(roster().Kranke[10].Anbehandelt, c.followUps);
-    QCOMPARE(roster().Kranke[20].LeP, c.firstTimerLeP);
-    QCOMPARE(roster().Kranke[20].Anbehandelt, c.firstTimerTreated);
+    QCOMPARE(roster().patients[10].lifePoints, c.followUpLeP);
+    QCOMPARE(roster().patients[10].treated, c.followUps);
+    QCOMPARE(roster().patients[20].lifePoints, c.firstTimerLeP);
+    QCOMPARE(roster().patients[20].treated, c.firstTimerTreated);
     QCOMPARE(Redrawn(), c.redrawn);
     if (c.redrawn) {
-      QCOMPARE(Cell(form().sgKranke, 1, 10), QString::number(c.followUpLeP));
-      QCOMPARE(Cell(form().sgKranke, 1, 20), QString::number(c.firstTimerLeP));
-      QCOMPARE(Cell(form().sgKranke, 4, 20),
+      QCOMPARE(Cell(patientGrid, 1, 10), QString::number(c.followUpLeP));
+      QCOMPARE(Cell(patientGrid, 1, 20), QString::number(c.firstTimerLeP));
+      QCOMPARE(Cell(patientGrid, 4, 20),
                c.firstTimerTreated ? QStringLiteral("X") : QStringLiteral("O"));
     } else {
       // The window still shows the state from before the command.
-      QCOMPARE(Cell(form().sgKranke, 1, 10), QStringLiteral("3"));
-      QCOMPARE(Cell(form().sgKranke, 4, 20), QStringLiteral("O"));
+      QCOMPARE(Cell(patientGrid, 1, 10), QStringLiteral("3"));
+      QCOMPARE(Cell(patientGrid, 4, 20), QStringLiteral("O"));
     }
   }
 
   void treatmentDialogsHaveTheirCaptionsPromptsAndDefaults() {
     ResetByClick();
-    roster().Kranke[10].Behandelnder = "Quintorin";
-    roster().Kranke[10].Anbehandelt = true;
-    roster().Kranke[20].Behandelnder = "Quintorin";
+    Arrange([&](Roster& r) { r.patients[10].healer = "Quintorin"; });
+    Arrange([&](Roster& r) { r.patients[10].treated = true; });
+    Arrange([&](Roster& r) { r.patients[20].healer = "Quintorin"; });
     TypeHealer(QStringLiteral("Quintorin"));
     DialogScript script;
     script.Then(Parse("type:1")).Then(Parse("enter"));
-    Click(form().btBehandeln, script);
+    Click(treatButton, script);
     QCOMPARE(script.seen().size(), 2);
     const SeenDialog& followUp = script.seen()[0];
     QCOMPARE(followUp.kind, QStringLiteral("InputBox"));
@@ -1046,41 +1107,41 @@ class FormTest : public QObject {
 
   void treatmentReadsTheHealerTextBeforeAnyDialog() {
     ResetByClick();
-    roster().Kranke[10].Behandelnder = "Tamberic";
-    roster().Kranke[10].Anbehandelt = true;
-    roster().Kranke[20].Behandelnder = "Tamberic";
-    roster().Kranke[30].Behandelnder = "Elvane";
+    Arrange([&](Roster& r) { r.patients[10].healer = "Tamberic"; });
+    Arrange([&](Roster& r) { r.patients[10].treated = true; });
+    Arrange([&](Roster& r) { r.patients[20].healer = "Tamberic"; });
+    Arrange([&](Roster& r) { r.patients[30].healer = "Elvane"; });
     TypeHealer(QStringLiteral("Tamberic"));
     DialogScript script;
     script
-        .Then(pocken::test_support::Before(
-            [&](QWidget&) { form().cbHeiler->setEditText("Elvane"); }, Parse("type:1")))
+        .Then(pocken::test_support::Before([&](QWidget&) { healerBox->setEditText("Elvane"); },
+                                           Parse("type:1")))
         .Then(Parse("type:2"));
-    Click(form().btBehandeln, script);
+    Click(treatButton, script);
     QCOMPARE(script.captions(), (QStringList{"Weiterbehandlung", "Erstheilung"}));
-    QCOMPARE(roster().Kranke[20].LeP, 5);
-    QVERIFY(roster().Kranke[20].Anbehandelt);
-    QCOMPARE(roster().Kranke[30].LeP, 3);
-    QVERIFY(!roster().Kranke[30].Anbehandelt);
+    QCOMPARE(roster().patients[20].lifePoints, 5);
+    QVERIFY(roster().patients[20].treated);
+    QCOMPARE(roster().patients[30].lifePoints, 3);
+    QVERIFY(!roster().patients[30].treated);
   }
 
   void specialEffectMinus40On10LifePoints() {
     ResetByClick();
-    roster().Kranke[3].LeP = 10;
-    form().RefreshDisplay();
-    ClickCell(form().sgKranke, 3, 1);
+    Arrange([&](Roster& r) { r.patients[3].lifePoints = 10; });
+    Redraw();
+    ClickCell(patientGrid, 3, 1);
     DialogScript script;
     script.Then(Parse("type:-40"));
-    Click(form().btEffect, script);
+    Click(effectButton, script);
     QCOMPARE(script.seen().size(), 1);
     const SeenDialog& dialog = script.seen().first();
     QCOMPARE(dialog.caption, QStringLiteral("LeP"));
     QCOMPARE(dialog.text, QStringLiteral("Bitte LeP-Zahl eingeben"));
     QCOMPARE(dialog.editText, QStringLiteral("0"));
     QCOMPARE(dialog.selectedText, QStringLiteral("0"));
-    QCOMPARE(roster().Kranke[3].LeP, -30);
+    QCOMPARE(roster().patients[3].lifePoints, -30);
     QCOMPARE(PatientRow(3), (QStringList{"3", "-30", "5", "Boron", "O"}));
-    QCOMPARE(form().lbtotzahl->text(), QStringLiteral("1"));
+    QCOMPARE(deadCount->text(), QStringLiteral("1"));
     QCOMPARE(Tally(), QStringList{"Boron:1"});  // only the second redraw lists the new mark
   }
 
@@ -1111,14 +1172,14 @@ class FormTest : public QObject {
     QFETCH(QString, error);
     QFETCH(bool, redrawn);
     ResetByClick();
-    roster().Kranke[2].LeP = startLeP;
-    form().RefreshDisplay();
+    Arrange([&](Roster& r) { r.patients[2].lifePoints = startLeP; });
+    Redraw();
     MarkForRedraw();
-    ClickCell(form().sgKranke, 2, 0);
+    ClickCell(patientGrid, 2, 0);
     DialogScript script;
     script.Then(Parse(action));
     if (!error.isEmpty()) script.Then(Parse("enter"));
-    Click(form().btEffect, script);
+    Click(effectButton, script);
     QCOMPARE(script.pending(), 0);
     QCOMPARE(script.unexpected(), 0);
     QCOMPARE(script.seen().first().caption, QStringLiteral("LeP"));
@@ -1128,32 +1189,32 @@ class FormTest : public QObject {
       QCOMPARE(script.seen().last().icon, QMessageBox::Critical);
       QCOMPARE(script.seen().last().caption, kTitle);
     }
-    QCOMPARE(roster().Kranke[2].LeP, lep);
+    QCOMPARE(roster().patients[2].lifePoints, lep);
     QCOMPARE(Redrawn(), redrawn);
-    QCOMPARE(Cell(form().sgKranke, 1, 2), QString::number(redrawn ? lep : startLeP));
+    QCOMPARE(Cell(patientGrid, 1, 2), QString::number(redrawn ? lep : startLeP));
   }
 
   // The dialog is modal to the form: a click that reaches the form's window through the
   // window system while it is open starts no second command.
   void theFormTakesNoCommandWhileADialogIsOpen() {
     ResetByClick();
-    roster().Kranke[2].LeP = 10;
-    ClickCell(form().sgKranke, 2, 0);
-    QTest::mouseClick(form().btEffect, Qt::LeftButton);
+    Arrange([&](Roster& r) { r.patients[2].lifePoints = 10; });
+    ClickCell(patientGrid, 2, 0);
+    QTest::mouseClick(effectButton, Qt::LeftButton);
     QWidget* dialog = pocken::test_support::OpenDialog();
     QVERIFY(dialog != nullptr);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("LeP"));
 
-    const QPoint resetCentre = form().btReset->mapTo(&form(), form().btReset->rect().center());
+    const QPoint resetCentre = resetButton->mapTo(&form(), resetButton->rect().center());
     QTest::mouseClick(form().windowHandle(), Qt::LeftButton, {}, resetCentre);
     QCOMPARE(pocken::test_support::OpenDialog(), dialog);
-    QCOMPARE(roster().Kranke[2].LeP, 10);
+    QCOMPARE(roster().patients[2].lifePoints, 10);
 
     DialogScript script;
     script.Then(Parse("type:5"));
     script.Answer();
-    QCOMPARE(roster().Kranke[2].LeP, 15);
-    QCOMPARE(Cell(form().sgKranke, 1, 2), QStringLiteral("15"));
+    QCOMPARE(roster().patients[2].lifePoints, 15);
+    QCOMPARE(Cell(patientGrid, 1, 2), QStringLiteral("15"));
   }
 
   // The command's last step runs as its dialog closes, before the event loop has its turn:
@@ -1161,19 +1222,18 @@ class FormTest : public QObject {
   // command's redraws and acts on what the command left.
   void aClickRightAfterTheAnswerComesAfterTheCommand() {
     ResetByClick();
-    roster().Kranke[2].LeP = 10;
-    ClickCell(form().sgKranke, 2, 0);
-    QTest::mouseClick(form().btEffect, Qt::LeftButton);
+    Arrange([&](Roster& r) { r.patients[2].lifePoints = 10; });
+    ClickCell(patientGrid, 2, 0);
+    QTest::mouseClick(effectButton, Qt::LeftButton);
     QVERIFY(pocken::test_support::OpenDialog() != nullptr);
 
     QStringList seenByTheNextClick;
     QMetaObject::invokeMethod(
         &form(),
         [&] {
-          seenByTheNextClick << QString::number(roster().Kranke[2].LeP)
-                             << Cell(form().sgKranke, 1, 2) << form().lbtotzahl->text()
-                             << Tally().join(u' ');
-          QTest::mouseClick(form().btZuweisen, Qt::LeftButton);
+          seenByTheNextClick << QString::number(roster().patients[2].lifePoints)
+                             << Cell(patientGrid, 1, 2) << deadCount->text() << Tally().join(u' ');
+          QTest::mouseClick(assignButton, Qt::LeftButton);
         },
         Qt::QueuedConnection);
     DialogScript script;
@@ -1183,31 +1243,31 @@ class FormTest : public QObject {
     QTRY_VERIFY(!seenByTheNextClick.isEmpty());
     QCOMPARE(seenByTheNextClick, (QStringList{"-30", "-30", "1", "Boron:1"}));
     // The click assigned "Heiler" over the dead mark, which the next pass set and counted again.
-    QCOMPARE(form().lbtotzahl->text(), QStringLiteral("2"));
+    QCOMPARE(deadCount->text(), QStringLiteral("2"));
   }
 
   void specialEffectTakesThePatientSelectedBeforeTheDialog() {
     ResetByClick();
-    ClickCell(form().sgKranke, 3, 0);
+    ClickCell(patientGrid, 3, 0);
     DialogScript script;
-    script.Then(pocken::test_support::Before(
-        [&](QWidget&) { form().sgKranke->setCurrentCell(5, 0); }, Parse("type:4")));
-    Click(form().btEffect, script);
-    QCOMPARE(roster().Kranke[3].LeP, 4);
-    QCOMPARE(roster().Kranke[6].LeP, 0);
+    script.Then(pocken::test_support::Before([&](QWidget&) { patientGrid->setCurrentCell(5, 0); },
+                                             Parse("type:4")));
+    Click(effectButton, script);
+    QCOMPARE(roster().patients[3].lifePoints, 4);
+    QCOMPARE(roster().patients[6].lifePoints, 0);
   }
 
   void loadingWithoutASavedFileReportsTheFileAndChangesNothing() {
     ResetByClick();
     TypeHealer(QStringLiteral("Elvane"));
-    ClickCell(form().sgKranke, 4, 0);
-    Click(form().btZuweisen);
+    ClickCell(patientGrid, 4, 0);
+    Click(assignButton);
     MarkForRedraw();
     const Roster before = roster();
     QVERIFY(!QFile::exists(QStringLiteral("Test.sav")));
     DialogScript script;
     script.Then(Parse("enter"));
-    Click(form().btLoad, script);
+    Click(loadButton, script);
     QCOMPARE(script.seen().size(), 1);
     const SeenDialog& report = script.seen().first();
     // The reason is the system's: Windows words it in the language and version at hand.
@@ -1229,28 +1289,28 @@ class FormTest : public QObject {
 
   void savingAndLoadingThroughTheButtonsRoundTrips() {
     ResetByClick();
-    ClickCell(form().sgKranke, 3, 0);
+    ClickCell(patientGrid, 3, 0);
     TypeHealer(QStringLiteral("Tamberic"));
-    Click(form().btZuweisen);
+    Click(assignButton);
     MarkForRedraw();
     const Roster saved = roster();
     DialogScript quiet;
-    Click(form().btSave, quiet);
+    Click(saveButton, quiet);
     QCOMPARE(quiet.seen().size(), 0);
     QCOMPARE(QFileInfo(QStringLiteral("Test.sav")).size(), 137 * 17 + 8 + 8);
     QVERIFY(!Redrawn());  // saving does not redraw
 
-    Click(form().btNextTurn, quiet);
-    Click(form().btNextTurn, quiet);
+    Click(nextDayButton, quiet);
+    Click(nextDayButton, quiet);
     QVERIFY(!(roster() == saved));
-    Click(form().btLoad, quiet);
+    Click(loadButton, quiet);
     QCOMPARE(quiet.seen().size(), 0);
     QVERIFY(roster() == saved);
     QCOMPARE(PatientRow(3), (QStringList{"3", "0", "5", "Tamberic", "O"}));
     QCOMPARE(PatientRow(137), (QStringList{"9999", "28", "4", "", "O"}));
     QCOMPARE(Tally(), QStringList{"Tamberic:1"});
-    QCOMPARE(form().lbgeheiltzahl->text(), QStringLiteral("1"));
-    QCOMPARE(form().lbtotzahl->text(), QStringLiteral("0"));
+    QCOMPARE(healedCount->text(), QStringLiteral("1"));
+    QCOMPARE(deadCount->text(), QStringLiteral("0"));
     QCOMPARE(Bands(), (QStringList{"7", "30", "41", "24", "16", "9", "10"}));
   }
 
@@ -1261,7 +1321,7 @@ class FormTest : public QObject {
     const Roster before = roster();
     DialogScript script;
     script.Then(Parse("enter"));
-    Click(form().btSave, script);
+    Click(saveButton, script);
     QCOMPARE(script.seen().size(), 1);
     const QString text = script.seen().first().text;
     QVERIFY2(text.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(SavePath())),
@@ -1275,38 +1335,38 @@ class FormTest : public QObject {
 
   void typedNamesAreStoredAsWindows1252() {
     ResetByClick();
-    ClickCell(form().sgKranke, 4, 0);
+    ClickCell(patientGrid, 4, 0);
     TypeHealer(QStringLiteral("Zoë €"));
-    Click(form().btZuweisen);
-    QCOMPARE(roster().Kranke[4].Behandelnder, std::string("Zo\xEB \x80"));
-    QCOMPARE(Cell(form().sgKranke, 3, 4), QStringLiteral("Zoë €"));
+    Click(assignButton);
+    QCOMPARE(roster().patients[4].healer, std::string("Zo\xEB \x80"));
+    QCOMPARE(Cell(patientGrid, 3, 4), QStringLiteral("Zoë €"));
 
-    ClickCell(form().sgKranke, 5, 0);
+    ClickCell(patientGrid, 5, 0);
     TypeHealer(QStringLiteral("名医 Łukasz"));
-    Click(form().btZuweisen);
-    QCOMPARE(roster().Kranke[5].Behandelnder, std::string("?? ?ukasz"));
-    QCOMPARE(Cell(form().sgKranke, 3, 5), QStringLiteral("?? ?ukasz"));
+    Click(assignButton);
+    QCOMPARE(roster().patients[5].healer, std::string("?? ?ukasz"));
+    QCOMPARE(Cell(patientGrid, 3, 5), QStringLiteral("?? ?ukasz"));
     QCOMPARE(Tally(), (QStringList{QStringLiteral("Zoë €:1"), "?? ?ukasz:1"}));
 
     // The stored bytes are what the healer box text is matched against.
     TypeHealer(QStringLiteral("名医 Łukasz"));
     DialogScript script;
     script.Then(Parse("type:4"));
-    Click(form().btBehandeln, script);
+    Click(treatButton, script);
     QCOMPARE(script.captions(), QStringList{"Erstheilung"});
-    QCOMPARE(roster().Kranke[5].LeP, 4);
+    QCOMPARE(roster().patients[5].lifePoints, 4);
   }
 
   void bytesFromAFileAreDrawnThroughTheCodePage() {
-    roster().Kranke[1].Behandelnder = std::string("\x80\x81\x9F\xE4\xFF");
-    form().RefreshDisplay();
-    QCOMPARE(Cell(form().sgKranke, 3, 1), QStringLiteral("€\u0081Ÿäÿ"));
+    Arrange([&](Roster& r) { r.patients[1].healer = std::string("\x80\x81\x9F\xE4\xFF"); });
+    Redraw();
+    QCOMPARE(Cell(patientGrid, 3, 1), QStringLiteral("€\u0081Ÿäÿ"));
     // Assigning the shown text back stores the same bytes.
-    ClickCell(form().sgKranke, 2, 0);
-    QTest::keyClick(form().cbHeiler, Qt::Key_A, Qt::ControlModifier);
-    form().cbHeiler->setEditText(Cell(form().sgKranke, 3, 1));
-    Click(form().btZuweisen);
-    QCOMPARE(roster().Kranke[2].Behandelnder, roster().Kranke[1].Behandelnder);
+    ClickCell(patientGrid, 2, 0);
+    QTest::keyClick(healerBox, Qt::Key_A, Qt::ControlModifier);
+    healerBox->setEditText(Cell(patientGrid, 3, 1));
+    Click(assignButton);
+    QCOMPARE(roster().patients[2].healer, roster().patients[1].healer);
   }
 
   void aLongNameIsShownCutAndKeptWhole_data() {
@@ -1323,30 +1383,30 @@ class FormTest : public QObject {
     while (static_cast<int>(name.size()) < length)
       name.push_back(static_cast<char>('a' + name.size() % 26));
     ResetByClick();
-    roster().Kranke[2].Behandelnder = name;
-    roster().Kranke[3].Behandelnder = name;
-    form().RefreshDisplay();
+    Arrange([&](Roster& r) { r.patients[2].healer = name; });
+    Arrange([&](Roster& r) { r.patients[3].healer = name; });
+    Redraw();
     form().grab();  // paints every cell once
 
     const int shown = std::min(length, static_cast<int>(pocken::kShownTextLength));
     const QString expected = QString::fromLatin1(name.data(), shown);
-    QCOMPARE(Cell(form().sgKranke, 3, 2), expected);
-    QCOMPARE(Cell(form().sgKranke, 3, 3), expected);
+    QCOMPARE(Cell(patientGrid, 3, 2), expected);
+    QCOMPARE(Cell(patientGrid, 3, 3), expected);
     QCOMPARE(Tally(), QStringList{expected + ":2"});
-    QCOMPARE(roster().Kranke[2].Behandelnder, name);
+    QCOMPARE(roster().patients[2].healer, name);
 
     // The whole name goes through a save and a load, and still counts as one healer.
     const Roster saved = roster();
-    Click(form().btSave);
+    Click(saveButton);
     QCOMPARE(QFileInfo(QStringLiteral("Test.sav")).size(), 137 * 17 + 8 + 2 * qint64{length});
-    roster() = Roster{};
-    Click(form().btLoad);
+    Arrange([&](Roster& r) { r = Roster{}; });
+    Click(loadButton);
     QVERIFY(roster() == saved);
     QCOMPARE(Tally(), QStringList{expected + ":2"});
-    ClickCell(form().sgKranke, 4, 0);
-    QTest::keyClick(form().cbHeiler, Qt::Key_A, Qt::ControlModifier);
-    form().cbHeiler->setEditText(expected);
-    Click(form().btZuweisen);
+    ClickCell(patientGrid, 4, 0);
+    QTest::keyClick(healerBox, Qt::Key_A, Qt::ControlModifier);
+    healerBox->setEditText(expected);
+    Click(assignButton);
     QCOMPARE(Tally().size(), length == shown ? 1 : 2);  // the shown part is another name
   }
 };
