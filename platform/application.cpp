@@ -12,6 +12,7 @@
 
 #include "platform/bundled_fonts.h"
 #include "platform/keyboard_focus.h"
+#include "platform/page_focus.h"
 
 namespace pocken::platform {
 namespace {

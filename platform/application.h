@@ -22,7 +22,7 @@ QString ApplicationTitle();
 // Qt abort the process; the caller then exits with a failure status.
 // Also keeps the system's error texts English (KeepSystemMessagesEnglish), the keyboard in
 // an open modal dialog (KeepKeyboardInModalDialogs), and the platform's keyboard focus with
-// Qt's (FollowKeyboardFocus).
+// Qt's (FollowKeyboardFocus, platform/page_focus.h).
 std::unique_ptr<QApplication> CreateApplication(int argc, char** argv);
 
 // The platform's texts are English (the file errors' "No such file or directory" among

@@ -11,14 +11,14 @@
 
 namespace pocken::platform {
 
-// Every byte becomes its character (platform/text.h); nothing is lost.
+// Every byte becomes its character (text/windows1252.h); nothing is lost.
 QString FromWindows1252(std::string_view bytes);
 
 // Every character becomes its byte; a character the code page cannot hold becomes "?"
 // (one "?" per character, also for characters outside the Basic Multilingual Plane).
 std::string ToWindows1252(const QString& text);
 
-// StrToInt of platform/text.h on the text's UTF-8 form; its error names the text as typed.
-std::int32_t StrToInt(const QString& text);
+// text::ParseInteger on the text's UTF-8 form; its error names the text as typed.
+std::int32_t ParseInteger(const QString& text);
 
 }  // namespace pocken::platform

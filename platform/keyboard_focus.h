@@ -1,7 +1,7 @@
 #pragma once
 
-// Where the keyboard goes: the window system's business on a desktop; in a browser, which
-// of the page's elements has the focus.
+// Where the keyboard goes among the program's windows: to the widget that had it when a window
+// is made, and to an open modal dialog whatever window is clicked.
 
 #include <functional>
 
@@ -19,10 +19,5 @@ void KeepingFocus(QWidget& window, const std::function<void()>& step);
 // same (X11 with or without a window manager, wine), and the dialog's Enter, Escape and typed
 // digits would go to it and be lost.
 void KeepKeyboardInModalDialogs();
-
-// Keeps the platform's keyboard focus with Qt's: in a browser, the page's text input (whose
-// focus raises a tablet's on-screen keyboard) only while the focused widget takes text, the
-// active window's canvas otherwise. Call once, after the application object is made.
-void FollowKeyboardFocus();
 
 }  // namespace pocken::platform

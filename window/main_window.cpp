@@ -11,24 +11,24 @@
 #include <QTableWidget>
 
 #include "model/roster.h"
-#include "platform/combo_box.h"
-#include "platform/dialogs.h"
 #include "platform/encoding.h"
-#include "platform/label.h"
-#include "platform/string_grid.h"
-#include "platform/text.h"
 #include "savefile/save_file.h"
+#include "text/integer_text.h"
+#include "widgets/combo_box.h"
+#include "widgets/dialogs.h"
+#include "widgets/label.h"
+#include "widgets/string_grid.h"
 
 namespace pocken {
 namespace {
 
-using platform::InputBox;
-using platform::IntToStr;
-using platform::SetCell;
-using platform::SetLabelText;
-using platform::SetRowCount;
-using platform::ShowMessage;
-using platform::StrToInt;
+using platform::ParseInteger;
+using text::IntegerText;
+using widgets::InputBox;
+using widgets::SetCell;
+using widgets::SetLabelText;
+using widgets::SetRowCount;
+using widgets::ShowMessage;
 
 // The model's Windows-1252 text as a cell shows it: its first kShownTextLength characters.
 // A cell cuts its text at its edge anyway, and Qt lays out the whole text of a cell on every
@@ -45,7 +45,7 @@ constexpr std::array<const char*, 5> kPatientHeaders{"ID", "LeP", "Krankheitstag
 void AskAmount(QWidget& owner, const QString& caption, const QString& prompt,
                const QString& defaultText, std::function<void(std::int32_t)> answer) {
   InputBox(owner, caption, prompt, defaultText,
-           [answer = std::move(answer)](const QString& text) { answer(StrToInt(text)); });
+           [answer = std::move(answer)](const QString& text) { answer(ParseInteger(text)); });
 }
 
 void AskFollowUpAmount(QWidget& owner, std::function<void(std::int32_t)> answer) {
@@ -91,7 +91,7 @@ void MainWindow::Draw(const StatusReport& report) {
   for (int line = 1; line <= static_cast<int>(report.tally.size()); ++line) {
     const HealerCount& count = report.tally[line - 1];
     SetCell(*tallyGrid_, 0, line, Text(count.healer));
-    SetCell(*tallyGrid_, 1, line, Text(IntToStr(count.patients)));
+    SetCell(*tallyGrid_, 1, line, Text(IntegerText(count.patients)));
   }
 
   // 2. The patient rows: row n is patient n.
@@ -103,16 +103,16 @@ void MainWindow::Draw(const StatusReport& report) {
   }
 
   // 3. The two counters.
-  SetLabelText(*healedCount_, Text(IntToStr(report.healedCount)));
-  SetLabelText(*deadCount_, Text(IntToStr(report.deadCount)));
+  SetLabelText(*healedCount_, Text(IntegerText(report.healedCount)));
+  SetLabelText(*deadCount_, Text(IntegerText(report.deadCount)));
 
   // 4. The band counts, rows 1 to 7.
   for (int band = 1; band <= kBandCount; ++band) {
-    SetCell(*bandGrid_, 1, band, Text(IntToStr(report.bandCounts[band - 1])));
+    SetCell(*bandGrid_, 1, band, Text(IntegerText(report.bandCounts[band - 1])));
   }
 
   // 5. The last-day count.
-  SetLabelText(*lastDayCount_, Text(IntToStr(report.lastDayCount)));
+  SetLabelText(*lastDayCount_, Text(IntegerText(report.lastDayCount)));
 }
 
 void MainWindow::ResetOutbreak() {
@@ -169,11 +169,11 @@ void MainWindow::Load() {
 }
 
 int MainWindow::SelectedPatient() const {
-  return platform::CurrentRow(*patientGrid_);
+  return widgets::CurrentRow(*patientGrid_);
 }
 
 std::string MainWindow::HealerText() const {
-  return platform::ToWindows1252(platform::ComboText(*healerBox_));
+  return platform::ToWindows1252(widgets::ComboText(*healerBox_));
 }
 
 }  // namespace pocken

@@ -10,24 +10,24 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "platform/combo_box.h"
-#include "platform/command_guard.h"
 #include "platform/form_look.h"
-#include "platform/label.h"
-#include "platform/push_button.h"
-#include "platform/string_grid.h"
 #include "platform/system_colour.h"
 #include "platform/window_frame.h"
+#include "widgets/combo_box.h"
+#include "widgets/command_guard.h"
+#include "widgets/label.h"
+#include "widgets/push_button.h"
+#include "widgets/string_grid.h"
 #include "window/main_window.h"
 
 namespace pocken {
 namespace {
 
-using platform::StringGridSettings;
+using widgets::StringGridSettings;
 
 QPushButton* CreateButton(QWidget* parent, const char* name, const QString& caption,
                           const QRect& geometry) {
-  auto* button = new platform::PushButton(caption, parent);
+  auto* button = new widgets::PushButton(caption, parent);
   button->setObjectName(QLatin1String(name));
   button->setGeometry(geometry);
   button->setAutoDefault(false);
@@ -60,16 +60,16 @@ void MainWindow::CreateControls() {
   setPalette(background);
   setAutoFillBackground(true);
 
-  patientGrid_ = platform::CreateStringGrid(this, QStringLiteral("patientGrid"), {48, 48, 473, 241},
-                                            StringGridSettings{5, 138, 80, 24});
+  patientGrid_ = widgets::CreateStringGrid(this, QStringLiteral("patientGrid"), {48, 48, 473, 241},
+                                           StringGridSettings{5, 138, 80, 24});
 
-  healerBox_ = new platform::ComboBox(this);
+  healerBox_ = new widgets::ComboBox(this);
   healerBox_->setObjectName(QStringLiteral("healerBox"));
   healerBox_->setGeometry(544, 48, 177, 21);
   healerBox_->addItems({QString(), QStringLiteral("Tamberic"), QStringLiteral("Elvane"),
                         QStringLiteral("Quintorin")});
-  platform::SetEntryHeight(*healerBox_, 13);
-  platform::SetUpAutoComplete(*healerBox_);
+  widgets::SetEntryHeight(*healerBox_, 13);
+  widgets::SetUpAutoComplete(*healerBox_);
   healerBox_->setCurrentIndex(-1);
   healerBox_->setEditText(QStringLiteral("Heiler"));
 
@@ -84,12 +84,12 @@ void MainWindow::CreateControls() {
   resetButton_ = CreateButton(this, "resetButton", QStringLiteral("Reset"), {144, 408, 113, 41});
   saveButton_ = CreateButton(this, "saveButton", QStringLiteral("Speichern"), {416, 408, 75, 25});
   loadButton_ = CreateButton(this, "loadButton", QStringLiteral("Laden"), {520, 408, 75, 25});
-  tallyGrid_ = platform::CreateStringGrid(this, QStringLiteral("tallyGrid"), {760, 56, 193, 177},
-                                          StringGridSettings{2, 5, 64, 24});
+  tallyGrid_ = widgets::CreateStringGrid(this, QStringLiteral("tallyGrid"), {760, 56, 193, 177},
+                                         StringGridSettings{2, 5, 64, 24});
   healingButton_ =
       CreateButton(this, "healingButton", QStringLiteral("Sonderheilung"), {648, 224, 73, 41});
-  bandGrid_ = platform::CreateStringGrid(this, QStringLiteral("bandGrid"), {760, 272, 193, 225},
-                                         StringGridSettings{2, 8, 64, 24});
+  bandGrid_ = widgets::CreateStringGrid(this, QStringLiteral("bandGrid"), {760, 272, 193, 225},
+                                        StringGridSettings{2, 8, 64, 24});
 
   healedCaption_ = CreateLabel(this, "healedCaption", {48, 408}, QStringLiteral("Geheilt:"));
   healedCount_ = CreateLabel(this, "healedCount", {96, 408}, {}, QColor(0, 128, 0));
@@ -104,9 +104,9 @@ void MainWindow::CreateControls() {
   healerBox_->setAccessibleName(QStringLiteral("Heiler"));
   tallyGrid_->setAccessibleName(QStringLiteral("Patienten je Heiler"));
   bandGrid_->setAccessibleName(QStringLiteral("Nivesen je Zustand"));
-  platform::SetCaption(*healedCount_, *healedCaption_);
-  platform::SetCaption(*deadCount_, *deadCaption_);
-  platform::SetCaption(*lastDayCount_, *lastDayCaption_);
+  widgets::SetCaption(*healedCount_, *healedCaption_);
+  widgets::SetCaption(*deadCount_, *deadCaption_);
+  widgets::SetCaption(*lastDayCount_, *lastDayCaption_);
 
   QWidget* const tabOrder[] = {patientGrid_,  healerBox_,     assignButton_,  treatButton_,
                                effectButton_, nextDayButton_, resetButton_,   saveButton_,
@@ -114,14 +114,14 @@ void MainWindow::CreateControls() {
   for (std::size_t k = 1; k < std::size(tabOrder); ++k) setTabOrder(tabOrder[k - 1], tabOrder[k]);
   patientGrid_->setFocus();
 
-  platform::ConnectClick(*resetButton_, *this, [this] { ResetOutbreak(); });
-  platform::ConnectClick(*nextDayButton_, *this, [this] { NextDay(); });
-  platform::ConnectClick(*assignButton_, *this, [this] { AssignHealer(); });
-  platform::ConnectClick(*treatButton_, *this, [this] { Treat(); });
-  platform::ConnectClick(*effectButton_, *this, [this] { AddLifePoints(); });
-  platform::ConnectClick(*healingButton_, *this, [this] { SpecialHealing(); });
-  platform::ConnectClick(*saveButton_, *this, [this] { Save(); });
-  platform::ConnectClick(*loadButton_, *this, [this] { Load(); });
+  widgets::ConnectClick(*resetButton_, *this, [this] { ResetOutbreak(); });
+  widgets::ConnectClick(*nextDayButton_, *this, [this] { NextDay(); });
+  widgets::ConnectClick(*assignButton_, *this, [this] { AssignHealer(); });
+  widgets::ConnectClick(*treatButton_, *this, [this] { Treat(); });
+  widgets::ConnectClick(*effectButton_, *this, [this] { AddLifePoints(); });
+  widgets::ConnectClick(*healingButton_, *this, [this] { SpecialHealing(); });
+  widgets::ConnectClick(*saveButton_, *this, [this] { Save(); });
+  widgets::ConnectClick(*loadButton_, *this, [this] { Load(); });
 
   platform::SetOuterGeometry(*this, {261, 209, 1044, 540});
 }

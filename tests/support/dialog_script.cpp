@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QTest>
 
-#include "platform/dialogs.h"
+#include "widgets/dialogs.h"
 
 namespace pocken::test_support {
 namespace {
@@ -24,9 +24,9 @@ SeenDialog Describe(QWidget& dialog) {
     seen.kind = QStringLiteral("MessageBox");
     seen.text = box->text();
     seen.icon = box->icon();
-  } else if (dialog.objectName() == QLatin1String(platform::kInputBoxName)) {
+  } else if (dialog.objectName() == QLatin1String(widgets::kInputBoxName)) {
     seen.kind = QStringLiteral("InputBox");
-    if (auto* prompt = dialog.findChild<QLabel*>(QLatin1String(platform::kInputBoxPromptName))) {
+    if (auto* prompt = dialog.findChild<QLabel*>(QLatin1String(widgets::kInputBoxPromptName))) {
       seen.text = prompt->text();
       seen.promptWraps = prompt->wordWrap();
     }
@@ -107,7 +107,7 @@ void TypeText(QWidget* widget, const QString& text) {
 }
 
 QLineEdit* EditOf(QWidget& dialog) {
-  return dialog.findChild<QLineEdit*>(QLatin1String(platform::kInputBoxEditName));
+  return dialog.findChild<QLineEdit*>(QLatin1String(widgets::kInputBoxEditName));
 }
 
 DialogScript::Action Type(const QString& text) {

@@ -32,10 +32,10 @@
 #endif
 
 #include "model/roster.h"
-#include "platform/string_grid.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/grid_gestures.h"
 #include "tests/support/scripted_random.h"
+#include "widgets/string_grid.h"
 #include "window/main_window.h"
 #include "window/program.h"
 
@@ -322,7 +322,7 @@ class FormTest : public QObject {
     QCOMPARE(deadCount->text(), QString());
     QCOMPARE(lastDayCount->text(), QString());
 
-    QCOMPARE(pocken::platform::CurrentRow(*patientGrid), 1);
+    QCOMPARE(pocken::widgets::CurrentRow(*patientGrid), 1);
     QCOMPARE(patientGrid->currentRow(), 0);
     QCOMPARE(healerBox->currentText(), QStringLiteral("Heiler"));
 
@@ -718,7 +718,7 @@ class FormTest : public QObject {
     ResetByClick();
     TypeHealer(QStringLiteral("Elvane"));
     pocken::test_support::MakeGestures(patientGrid, steps);
-    QCOMPARE(pocken::platform::CurrentRow(*patientGrid), patient);
+    QCOMPARE(pocken::widgets::CurrentRow(*patientGrid), patient);
     // The grid shows the patient a command acts on as marked.
     QVERIFY(patientGrid->currentItem()->isSelected());
     Click(assignButton);

@@ -1,4 +1,4 @@
-#include "platform/dialogs.h"
+#include "widgets/dialogs.h"
 
 #include <utility>
 
@@ -15,11 +15,11 @@
 #include <QVBoxLayout>
 
 #include "platform/application.h"
-#include "platform/command_guard.h"
 #include "platform/keyboard_focus.h"
-#include "platform/text.h"
+#include "text/full_stop.h"
+#include "widgets/command_guard.h"
 
-namespace pocken::platform {
+namespace pocken::widgets {
 namespace {
 
 constexpr int kPromptWidth = 320;
@@ -47,12 +47,12 @@ void OpenThen(QWidget& owner, QDialog& dialog, std::function<void(int result)> t
                      dialog.deleteLater();
                      RunCommand(owner, [&] { then(result); });
                    });
-  KeepingFocus(dialog, [&dialog] { dialog.open(); });
+  platform::KeepingFocus(dialog, [&dialog] { dialog.open(); });
 }
 
 void OpenMessageBox(QWidget& owner, QMessageBox::Icon icon, const QString& text, Closed closed) {
-  auto* box =
-      new ScreenCentred<QMessageBox>(icon, ApplicationTitle(), text, QMessageBox::Ok, &owner);
+  auto* box = new ScreenCentred<QMessageBox>(icon, platform::ApplicationTitle(), text,
+                                             QMessageBox::Ok, &owner);
   box->setFont(owner.font());  // a window takes no font from its parent by itself
   box->setTextFormat(Qt::PlainText);
   box->setDefaultButton(QMessageBox::Ok);
@@ -125,7 +125,8 @@ void ShowMessage(QWidget& owner, const QString& text, Closed closed) {
 }
 
 void ShowException(QWidget& owner, const std::exception& error) {
-  OpenMessageBox(owner, QMessageBox::Critical, QString::fromUtf8(AppendFullStop(error.what())), {});
+  OpenMessageBox(owner, QMessageBox::Critical,
+                 QString::fromUtf8(text::AppendFullStop(error.what())), {});
 }
 
-}  // namespace pocken::platform
+}  // namespace pocken::widgets

@@ -10,12 +10,12 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "platform/combo_box.h"
 #include "tests/support/grid_gestures.h"
+#include "widgets/combo_box.h"
 
-using pocken::platform::ComboText;
-using pocken::platform::SetEntryHeight;
-using pocken::platform::SetUpAutoComplete;
+using pocken::widgets::ComboText;
+using pocken::widgets::SetEntryHeight;
+using pocken::widgets::SetUpAutoComplete;
 
 class ComboBoxTest : public QObject {
   Q_OBJECT
@@ -62,7 +62,7 @@ class ComboBoxTest : public QObject {
  private slots:
   void init() {
     window_ = std::make_unique<QWidget>();
-    box_ = new pocken::platform::ComboBox(window_.get());
+    box_ = new pocken::widgets::ComboBox(window_.get());
     box_->setGeometry(544, 48, 177, 21);
     box_->addItems({QString(), QStringLiteral("Tamberic"), QStringLiteral("Elvane"),
                     QStringLiteral("Quintorin")});

@@ -1,4 +1,4 @@
-#include "platform/touch_scrolling.h"
+#include "widgets/touch_scrolling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include <QTableView>
 #include <QTouchEvent>
 
-namespace pocken::platform {
+namespace pocken::widgets {
 namespace {
 
 constexpr quint64 kSpeedWindowMs = 100;  // the finger's speed is that of its last moments
@@ -122,4 +122,4 @@ QPointF TouchScrolling::Sections() const {
   return {double(view_.horizontalScrollBar()->value()), double(view_.verticalScrollBar()->value())};
 }
 
-}  // namespace pocken::platform
+}  // namespace pocken::widgets

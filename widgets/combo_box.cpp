@@ -1,4 +1,4 @@
-#include "platform/combo_box.h"
+#include "widgets/combo_box.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -10,7 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
-namespace pocken::platform {
+namespace pocken::widgets {
 namespace {
 
 // Enter in a line edit with an inline completion would replace the text by the entry as
@@ -150,4 +150,4 @@ void SetEntryHeight(QComboBox& box, int height) {
   box.setItemDelegate(new EntryHeight(height, &box));
 }
 
-}  // namespace pocken::platform
+}  // namespace pocken::widgets

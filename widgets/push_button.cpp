@@ -1,8 +1,8 @@
-#include "platform/push_button.h"
+#include "widgets/push_button.h"
 
 #include <QKeyEvent>
 
-namespace pocken::platform {
+namespace pocken::widgets {
 namespace {
 
 // Return, or Enter on the keypad, with no modifier held.
@@ -21,4 +21,4 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
   QPushButton::keyPressEvent(event);
 }
 
-}  // namespace pocken::platform
+}  // namespace pocken::widgets

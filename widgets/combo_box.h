@@ -8,7 +8,7 @@
 class QKeyEvent;
 class QWheelEvent;
 
-namespace pocken::platform {
+namespace pocken::widgets {
 
 // An editable drop-down whose list follows its text: the stepping keys, the wheel and the
 // opened list start from the entry that equals the text shown, ignoring case as the
@@ -47,4 +47,4 @@ QString ComboText(const QComboBox& box);
 // Gives each entry of the box's list the height of height pixels.
 void SetEntryHeight(QComboBox& box, int height);
 
-}  // namespace pocken::platform
+}  // namespace pocken::widgets

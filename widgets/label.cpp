@@ -1,9 +1,9 @@
-#include "platform/label.h"
+#include "widgets/label.h"
 
 #include <QLabel>
 #include <QWidget>
 
-namespace pocken::platform {
+namespace pocken::widgets {
 namespace {
 
 // The label whose buddy label is, found among its siblings as Qt's accessibility finds it.
@@ -35,4 +35,4 @@ void SetCaption(QLabel& label, QLabel& caption) {
   NameAfterCaption(label);
 }
 
-}  // namespace pocken::platform
+}  // namespace pocken::widgets

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QTest>
 
-#include "platform/label.h"
+#include "widgets/label.h"
 
-using pocken::platform::SetCaption;
-using pocken::platform::SetLabelText;
+using pocken::widgets::SetCaption;
+using pocken::widgets::SetLabelText;
 
 class LabelTest : public QObject {
   Q_OBJECT

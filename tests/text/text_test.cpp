@@ -1,7 +1,5 @@
-// The platform layer's plain C++ part: text to integer, integer to text, the error
-// report's full stop, and the Windows-1252 table.
-
-#include "platform/text.h"
+// The text layer: text to integer, integer to text, the error report's full stop, and the
+// Windows-1252 table.
 
 #include <cstdint>
 #include <limits>
@@ -11,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/full_stop_cases.h"
+#include "text/full_stop.h"
+#include "text/integer_text.h"
+#include "text/windows1252.h"
 
-namespace pocken::platform {
+namespace pocken::text {
 namespace {
 
 using pocken::test_support::FullStopCase;
@@ -27,7 +28,7 @@ struct Accepted {
 class StrToIntAccepts : public ::testing::TestWithParam<Accepted> {};
 
 TEST_P(StrToIntAccepts, GivesTheValue) {
-  EXPECT_EQ(StrToInt(GetParam().text), GetParam().value) << "text: '" << GetParam().text << "'";
+  EXPECT_EQ(ParseInteger(GetParam().text), GetParam().value) << "text: '" << GetParam().text << "'";
 }
 
 constexpr Accepted kDecimal[] = {
@@ -93,9 +94,9 @@ class StrToIntRejects : public ::testing::TestWithParam<Rejected> {};
 TEST_P(StrToIntRejects, WithTheConversionError) {
   const std::string text = GetParam().text;
   try {
-    StrToInt(text);
+    ParseInteger(text);
     FAIL() << "accepted '" << text << "'";
-  } catch (const EConvertError& error) {
+  } catch (const ConversionError& error) {
     EXPECT_EQ(std::string(error.what()), "'" + text + "' is not a valid integer value");
   }
 }
@@ -148,30 +149,30 @@ constexpr Rejected kNotWholeNumbers[] = {
 INSTANTIATE_TEST_SUITE_P(NotWholeNumbers, StrToIntRejects, ::testing::ValuesIn(kNotWholeNumbers),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StrToInt, ConversionErrorIsARuntimeError) {
-  EXPECT_THROW(StrToInt("nope"), std::runtime_error);
+TEST(ParseInteger, ConversionErrorIsARuntimeError) {
+  EXPECT_THROW(ParseInteger("nope"), std::runtime_error);
 }
 
-TEST(StrToInt, ErrorNamesTheTextVerbatimWithItsBlanks) {
+TEST(ParseInteger, ErrorNamesTheTextVerbatimWithItsBlanks) {
   try {
-    StrToInt("  12 ");
+    ParseInteger("  12 ");
     FAIL();
-  } catch (const EConvertError& error) {
+  } catch (const ConversionError& error) {
     EXPECT_STREQ(error.what(), "'  12 ' is not a valid integer value");
   }
 }
 
-TEST(IntToStr, PlainDecimal) {
-  EXPECT_EQ(IntToStr(0), "0");
-  EXPECT_EQ(IntToStr(137), "137");
-  EXPECT_EQ(IntToStr(-30), "-30");
-  EXPECT_EQ(IntToStr(2147483647), "2147483647");
-  EXPECT_EQ(IntToStr(std::numeric_limits<std::int32_t>::min()), "-2147483648");
+TEST(IntegerText, PlainDecimal) {
+  EXPECT_EQ(IntegerText(0), "0");
+  EXPECT_EQ(IntegerText(137), "137");
+  EXPECT_EQ(IntegerText(-30), "-30");
+  EXPECT_EQ(IntegerText(2147483647), "2147483647");
+  EXPECT_EQ(IntegerText(std::numeric_limits<std::int32_t>::min()), "-2147483648");
 }
 
-TEST(IntToStr, RoundTripsThroughStrToInt) {
+TEST(IntegerText, RoundTripsThroughStrToInt) {
   for (const std::int32_t value : {0, 1, -1, 12345, -98765, 2147483647, -2147483647 - 1}) {
-    EXPECT_EQ(StrToInt(IntToStr(value)), value);
+    EXPECT_EQ(ParseInteger(IntegerText(value)), value);
   }
 }
 
@@ -230,4 +231,4 @@ TEST(Windows1252, CharactersTheCodePageCannotHold) {
 }
 
 }  // namespace
-}  // namespace pocken::platform
+}  // namespace pocken::text

@@ -20,17 +20,19 @@
 #include <QTest>
 
 #include "platform/application.h"
-#include "platform/command_guard.h"
-#include "platform/dialogs.h"
 #include "platform/encoding.h"
 #include "platform/form_look.h"
-#include "platform/text.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/full_stop_cases.h"
+#include "text/integer_text.h"
+#include "widgets/command_guard.h"
+#include "widgets/dialogs.h"
 
 using namespace pocken::platform;
+using namespace pocken::widgets;
 using pocken::test_support::DialogScript;
 using pocken::test_support::SeenDialog;
+using pocken::text::ConversionError;
 
 namespace {
 
@@ -53,7 +55,7 @@ QString Ask(QWidget& owner, DialogScript& script, const QString& caption, const 
 
 }  // namespace
 
-class PlatformDialogsTest : public QObject {
+class DialogsTest : public QObject {
   Q_OBJECT
 
  private:
@@ -291,7 +293,7 @@ class PlatformDialogsTest : public QObject {
     script.Then(pocken::test_support::Parse(QStringLiteral("enter")));
     RunCommand(owner_, [&] {
       steps << QStringLiteral("before");
-      StrToInt(QStringLiteral("zwölf"));
+      ParseInteger(QStringLiteral("zwölf"));
       steps << QStringLiteral("after");
     });
     script.Answer();
@@ -407,17 +409,17 @@ class PlatformDialogsTest : public QObject {
   }
 
   void strToIntOfTypedTextNamesItInTheError() {
-    QCOMPARE(StrToInt(QStringLiteral(" -12")), -12);
-    QCOMPARE(StrToInt(QStringLiteral("$ff")), 255);
+    QCOMPARE(ParseInteger(QStringLiteral(" -12")), -12);
+    QCOMPARE(ParseInteger(QStringLiteral("$ff")), 255);
     try {
-      StrToInt(QStringLiteral("3½"));
+      ParseInteger(QStringLiteral("3½"));
       QFAIL("accepted");
-    } catch (const EConvertError& error) {
+    } catch (const ConversionError& error) {
       QCOMPARE(QString::fromUtf8(error.what()),
                QStringLiteral("'3½' is not a valid integer value"));
     }
   }
 };
 
-QTEST_MAIN(PlatformDialogsTest)
+QTEST_MAIN(DialogsTest)
 #include "dialogs_test.moc"

@@ -1,4 +1,4 @@
-#include "platform/command_guard.h"
+#include "widgets/command_guard.h"
 
 #include <exception>
 #include <utility>
@@ -6,9 +6,9 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-#include "platform/dialogs.h"
+#include "widgets/dialogs.h"
 
-namespace pocken::platform {
+namespace pocken::widgets {
 
 void ConnectClick(QAbstractButton& button, QWidget& owner, std::function<void()> command) {
   QObject::connect(&button, &QAbstractButton::clicked, &owner,
@@ -23,4 +23,4 @@ void RunCommand(QWidget& owner, const std::function<void()>& command) {
   }
 }
 
-}  // namespace pocken::platform
+}  // namespace pocken::widgets

@@ -16,7 +16,7 @@
 class QTableView;
 class QTouchEvent;
 
-namespace pocken::platform {
+namespace pocken::widgets {
 
 class TouchScrolling {
  public:
@@ -53,4 +53,4 @@ class TouchScrolling {
   bool scrolling_ = false;
 };
 
-}  // namespace pocken::platform
+}  // namespace pocken::widgets

@@ -3,7 +3,7 @@
 // The modal dialogs the commands use, and the default error report. Each opens modal to the
 // window that owns it and returns at once, without an event loop of its own; what the
 // command does with the answer runs when the dialog is done, before control returns to the
-// event loop, and with the failure handling of a click (platform/command_guard.h).
+// event loop, and with the failure handling of a click (widgets/command_guard.h).
 
 #include <exception>
 #include <functional>
@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace pocken::platform {
+namespace pocken::widgets {
 
 using TextAnswer = std::function<void(const QString& text)>;
 using Closed = std::function<void()>;
@@ -30,7 +30,7 @@ void ShowMessage(QWidget& owner, const QString& text, Closed closed);
 
 // The default error report: the error's UTF-8 message in a message box with the error icon
 // and an "OK" button, captioned with the application title, with a full stop appended by
-// the rule of AppendFullStop (platform/text.h).
+// the rule of AppendFullStop (text/full_stop.h).
 void ShowException(QWidget& owner, const std::exception& error);
 
 // Object names of the input dialog's parts, for whoever needs to find them.
@@ -43,4 +43,4 @@ inline constexpr int kInputBoxMaxLength = 255;
 // Moves a top-level widget so that it sits in the middle of its screen's available area.
 void CentreOnScreen(QWidget& window);
 
-}  // namespace pocken::platform
+}  // namespace pocken::widgets

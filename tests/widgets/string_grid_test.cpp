@@ -11,19 +11,19 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "platform/string_grid.h"
 #include "tests/support/grid_gestures.h"
+#include "widgets/string_grid.h"
 
-using pocken::platform::Cell;
-using pocken::platform::CreateStringGrid;
-using pocken::platform::CurrentRow;
-using pocken::platform::RowCount;
-using pocken::platform::SetCell;
-using pocken::platform::SetRowCount;
-using pocken::platform::StringGridSettings;
 using pocken::test_support::CellCentre;
 using pocken::test_support::ClickCell;
 using pocken::test_support::MakeGestures;
+using pocken::widgets::Cell;
+using pocken::widgets::CreateStringGrid;
+using pocken::widgets::CurrentRow;
+using pocken::widgets::RowCount;
+using pocken::widgets::SetCell;
+using pocken::widgets::SetRowCount;
+using pocken::widgets::StringGridSettings;
 
 Q_DECLARE_METATYPE(StringGridSettings)
 

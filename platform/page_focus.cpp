@@ -1,4 +1,4 @@
-#include "platform/keyboard_focus.h"
+#include "platform/page_focus.h"
 
 namespace pocken::platform {
 

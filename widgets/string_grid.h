@@ -12,13 +12,13 @@
 #include <QString>
 #include <QTableWidget>
 
-#include "platform/touch_scrolling.h"
+#include "widgets/touch_scrolling.h"
 
 class QKeyEvent;
 class QMouseEvent;
 class QWidget;
 
-namespace pocken::platform {
+namespace pocken::widgets {
 
 // A string grid: rowCount counts the one fixed header row, which is the grid's
 // horizontal header; there is no fixed column. The grid is for display only: no
@@ -95,4 +95,4 @@ class StringGrid final : public QTableWidget {
   bool pressedBesideTheCells_ = false;
 };
 
-}  // namespace pocken::platform
+}  // namespace pocken::widgets

@@ -6,7 +6,7 @@
 
 class QKeyEvent;
 
-namespace pocken::platform {
+namespace pocken::widgets {
 
 // A push button that Enter presses while it has the focus, as Space does, on every
 // platform as on Windows (Qt's buttons take Enter only in dialogs). It keeps the look of a
@@ -19,4 +19,4 @@ class PushButton final : public QPushButton {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-}  // namespace pocken::platform
+}  // namespace pocken::widgets

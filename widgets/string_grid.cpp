@@ -1,4 +1,4 @@
-#include "platform/string_grid.h"
+#include "widgets/string_grid.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 #include <QTouchEvent>
 
-namespace pocken::platform {
+namespace pocken::widgets {
 namespace {
 
 QTableWidgetItem* NewCell(const QString& text = {}) {
@@ -282,4 +282,4 @@ std::optional<QModelIndex> StringGrid::Moved(const QModelIndex& from,
   return model()->index(std::clamp(row, 0, rowCount() - 1), std::clamp(col, 0, columnCount() - 1));
 }
 
-}  // namespace pocken::platform
+}  // namespace pocken::widgets

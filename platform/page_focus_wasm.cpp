@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "platform/keyboard_focus.h"
+#include "platform/page_focus.h"
 
 namespace pocken::platform {
 namespace {

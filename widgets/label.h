@@ -6,7 +6,7 @@
 
 class QLabel;
 
-namespace pocken::platform {
+namespace pocken::widgets {
 
 // Sets the text and lets the label take the size of it. A label with a caption (SetCaption)
 // keeps its accessible name the caption followed by the new text.
@@ -18,4 +18,4 @@ void SetLabelText(QLabel& label, const QString& text);
 // text alone would say only "12". Nothing visible changes.
 void SetCaption(QLabel& label, QLabel& caption);
 
-}  // namespace pocken::platform
+}  // namespace pocken::widgets
