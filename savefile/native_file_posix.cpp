@@ -211,8 +211,8 @@ class Temporary {
 
 // A save that was killed between the link of its temporary and the rename leaves the
 // temporary under a fresh name. Such a file of this user whose lock is free belongs to no
-// running save (each locks its temporary before it names it), and goes. A folder that may
-// not be read is not looked at.
+// running save (each locks an unnamed temporary before it links it under a name, a named one
+// right after creating it), and goes. A folder that may not be read is not looked at.
 void RemoveAbandonedTemporaries(int folder) {
   DIR* entries = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (entries == nullptr) return;
