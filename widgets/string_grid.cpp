@@ -60,11 +60,17 @@ bool ByFingerOnTheScreen(const QEvent& event) {
 
 QTableWidget* CreateStringGrid(QWidget* parent, const QString& name, const QRect& geometry,
                                const StringGridSettings& settings) {
-  // The cells come last, once the row header is hidden: while it shows, each change of the
-  // row count measures every row's header text for the header's width.
   auto* grid = new StringGrid(parent);
   grid->setObjectName(name);
   grid->setGeometry(geometry);
+  SetUpStringGrid(*grid, settings);
+  return grid;
+}
+
+void SetUpStringGrid(StringGrid& stringGrid, const StringGridSettings& settings) {
+  // The cells come last, once the row header is hidden: while it shows, each change of the
+  // row count measures every row's header text for the header's width.
+  QTableWidget* const grid = &stringGrid;
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
   grid->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -90,7 +96,6 @@ QTableWidget* CreateStringGrid(QWidget* parent, const QString& name, const QRect
   for (int col = 0; col < settings.colCount; ++col) grid->setHorizontalHeaderItem(col, NewCell());
   FillRows(*grid, 0);
   if (grid->rowCount() > 0) grid->setCurrentCell(0, 0);
-  return grid;
 }
 
 void SetCell(QTableWidget& grid, int col, int row, const QString& text) {

@@ -40,9 +40,6 @@ struct StringGridSettings {
   int defaultRowHeight = 24;
 };
 
-QTableWidget* CreateStringGrid(QWidget* parent, const QString& name, const QRect& geometry,
-                               const StringGridSettings& settings);
-
 // Cells by column and row; row 0 is the fixed header row, rows 1 and on are data rows.
 void SetCell(QTableWidget& grid, int col, int row, const QString& text);
 QString Cell(const QTableWidget& grid, int col, int row);
@@ -94,5 +91,11 @@ class StringGrid final : public QTableWidget {
   bool extendedByPress_ = false;
   bool pressedBesideTheCells_ = false;
 };
+
+QTableWidget* CreateStringGrid(QWidget* parent, const QString& name, const QRect& geometry,
+                               const StringGridSettings& settings);
+
+// Gives a grid made elsewhere (by a form description) its settings and its cells.
+void SetUpStringGrid(StringGrid& grid, const StringGridSettings& settings);
 
 }  // namespace pocken::widgets

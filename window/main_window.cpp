@@ -14,6 +14,7 @@
 #include "platform/encoding.h"
 #include "savefile/save_file.h"
 #include "text/integer_text.h"
+#include "ui_main_window.h"
 #include "widgets/combo_box.h"
 #include "widgets/dialogs.h"
 #include "widgets/label.h"
@@ -65,21 +66,24 @@ void AskFirstTreatmentAmount(QWidget& owner, std::function<void(std::int32_t)> a
 
 }  // namespace
 
-MainWindow::MainWindow(Game& game, QWidget* parent) : QWidget(parent), game_(game) {
+MainWindow::MainWindow(Game& game, QWidget* parent)
+    : QWidget(parent), game_(game), ui_(std::make_unique<Ui::MainWindow>()) {
   CreateControls();
   WriteFixedTexts();
 }
 
+MainWindow::~MainWindow() = default;
+
 void MainWindow::WriteFixedTexts() {
   for (int col = 0; col < static_cast<int>(kPatientHeaders.size()); ++col) {
-    SetCell(*patientGrid_, col, 0, QLatin1String(kPatientHeaders[col]));
+    SetCell(*ui_->patientGrid, col, 0, QLatin1String(kPatientHeaders[col]));
   }
-  SetCell(*tallyGrid_, 0, 0, QStringLiteral("Heiler"));
-  SetCell(*tallyGrid_, 1, 0, QStringLiteral("Patienten"));
-  SetCell(*bandGrid_, 0, 0, QStringLiteral("Zustand"));
-  SetCell(*bandGrid_, 1, 0, QStringLiteral("Nivesen"));
+  SetCell(*ui_->tallyGrid, 0, 0, QStringLiteral("Heiler"));
+  SetCell(*ui_->tallyGrid, 1, 0, QStringLiteral("Patienten"));
+  SetCell(*ui_->bandGrid, 0, 0, QStringLiteral("Zustand"));
+  SetCell(*ui_->bandGrid, 1, 0, QStringLiteral("Nivesen"));
   for (int band = 1; band <= kBandCount; ++band) {
-    SetCell(*bandGrid_, 0, band, Text(kConditionBands[band - 1].name));
+    SetCell(*ui_->bandGrid, 0, band, Text(kConditionBands[band - 1].name));
   }
 }
 
@@ -87,32 +91,32 @@ void MainWindow::Draw(const StatusReport& report) {
   // 1. The healer tally, below the header row. No healer of an earlier run stays: rows the
   // tally no longer needs are dropped with their texts, and every row it shows is written
   // whole.
-  SetRowCount(*tallyGrid_, static_cast<int>(report.tally.size()) + 1);
+  SetRowCount(*ui_->tallyGrid, static_cast<int>(report.tally.size()) + 1);
   for (int line = 1; line <= static_cast<int>(report.tally.size()); ++line) {
     const HealerCount& count = report.tally[line - 1];
-    SetCell(*tallyGrid_, 0, line, Text(count.healer));
-    SetCell(*tallyGrid_, 1, line, Text(IntegerText(count.patients)));
+    SetCell(*ui_->tallyGrid, 0, line, Text(count.healer));
+    SetCell(*ui_->tallyGrid, 1, line, Text(IntegerText(count.patients)));
   }
 
   // 2. The patient rows: row n is patient n.
   for (int n = 1; n <= kPatientCount; ++n) {
     const std::array<std::string_view, 5> texts = report.patientRows[n - 1].Texts();
     for (int col = 0; col < static_cast<int>(texts.size()); ++col) {
-      SetCell(*patientGrid_, col, n, Text(texts[col]));
+      SetCell(*ui_->patientGrid, col, n, Text(texts[col]));
     }
   }
 
   // 3. The two counters.
-  SetLabelText(*healedCount_, Text(IntegerText(report.healedCount)));
-  SetLabelText(*deadCount_, Text(IntegerText(report.deadCount)));
+  SetLabelText(*ui_->healedCount, Text(IntegerText(report.healedCount)));
+  SetLabelText(*ui_->deadCount, Text(IntegerText(report.deadCount)));
 
   // 4. The band counts, rows 1 to 7.
   for (int band = 1; band <= kBandCount; ++band) {
-    SetCell(*bandGrid_, 1, band, Text(IntegerText(report.bandCounts[band - 1])));
+    SetCell(*ui_->bandGrid, 1, band, Text(IntegerText(report.bandCounts[band - 1])));
   }
 
   // 5. The last-day count.
-  SetLabelText(*lastDayCount_, Text(IntegerText(report.lastDayCount)));
+  SetLabelText(*ui_->lastDayCount, Text(IntegerText(report.lastDayCount)));
 }
 
 void MainWindow::ResetOutbreak() {
@@ -169,11 +173,11 @@ void MainWindow::Load() {
 }
 
 int MainWindow::SelectedPatient() const {
-  return widgets::CurrentRow(*patientGrid_);
+  return widgets::CurrentRow(*ui_->patientGrid);
 }
 
 std::string MainWindow::HealerText() const {
-  return platform::ToWindows1252(widgets::ComboText(*healerBox_));
+  return platform::ToWindows1252(widgets::ComboText(*ui_->healerBox));
 }
 
 }  // namespace pocken

@@ -4,16 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <QWidget>
 
 #include "model/game.h"
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QTableWidget;
+namespace Ui {
+class MainWindow;
+}
 
 namespace pocken {
 
@@ -24,20 +24,21 @@ inline constexpr char kProgramTitle[] = "Tharnel-Pocken-Simulator";
 inline constexpr std::size_t kShownTextLength = 1024;
 
 // Reads what the user typed and chose, asks through its dialogs, runs one operation of the
-// game per command and draws the report it returns. The controls carry object names (their
-// member names without the underscore) by which tests and tools find them.
+// game per command and draws the report it returns. The controls carry the object names of
+// main_window.ui, by which tests and tools find them.
 class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
   // The window plays game for as long as it lives.
   explicit MainWindow(Game& game, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // Draws a report: tally, patient rows, counters, band counts, last-day count, in that order.
   void Draw(const StatusReport& report);
 
  private:
-  // Creates the controls with their positions, sizes, settings and tab order
+  // Creates the controls of main_window.ui and gives them what a form description cannot
   // (main_window_form.cpp).
   void CreateControls();
   void WriteFixedTexts();
@@ -60,26 +61,7 @@ class MainWindow : public QWidget {
   std::string HealerText() const;
 
   Game& game_;
-
-  // In tab order.
-  QTableWidget* patientGrid_ = nullptr;
-  QComboBox* healerBox_ = nullptr;
-  QPushButton* assignButton_ = nullptr;
-  QPushButton* treatButton_ = nullptr;
-  QPushButton* effectButton_ = nullptr;
-  QPushButton* nextDayButton_ = nullptr;
-  QPushButton* resetButton_ = nullptr;
-  QPushButton* saveButton_ = nullptr;
-  QPushButton* loadButton_ = nullptr;
-  QTableWidget* tallyGrid_ = nullptr;
-  QPushButton* healingButton_ = nullptr;
-  QTableWidget* bandGrid_ = nullptr;
-  QLabel* healedCaption_ = nullptr;
-  QLabel* healedCount_ = nullptr;
-  QLabel* deadCaption_ = nullptr;
-  QLabel* deadCount_ = nullptr;
-  QLabel* lastDayCaption_ = nullptr;
-  QLabel* lastDayCount_ = nullptr;
+  std::unique_ptr<Ui::MainWindow> ui_;  // the controls of main_window.ui
 };
 
 }  // namespace pocken
