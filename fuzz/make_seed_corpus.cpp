@@ -75,10 +75,10 @@ Roster Windows1252Names() {
   return roster;
 }
 
-Roster EveryIntegerAt(std::int32_t value, bool anbehandelt) {
+Roster EveryIntegerAt(std::int32_t value, bool treated) {
   Roster roster;
   for (Patient& patient : roster.patients) {
-    patient = Patient{value, value, value, std::string(kHealedMark), anbehandelt};
+    patient = Patient{value, value, value, std::string(kHealedMark), treated};
   }
   roster.healedCount = value;
   roster.deadCount = value;

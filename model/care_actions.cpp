@@ -7,9 +7,9 @@
 namespace pocken {
 namespace {
 
-bool HasMember(const Roster& roster, const std::string& healer, bool anbehandelt) {
+bool HasMember(const Roster& roster, const std::string& healer, bool treated) {
   return std::any_of(roster.patients.begin(), roster.patients.end(), [&](const Patient& patient) {
-    return patient.healer == healer && patient.treated == anbehandelt;
+    return patient.healer == healer && patient.treated == treated;
   });
 }
 

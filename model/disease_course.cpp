@@ -11,7 +11,7 @@ void ResetCohort(Roster& roster, RandomSource& random, const Cohort& cohort) {
   for (int n = cohort.firstPatient; n <= cohort.lastPatient; ++n) {
     Patient& patient = roster.patients[n];
     patient.id = n;
-    patient.lifePoints = cohort.lepBase + random.Random(cohort.lepDraw);
+    patient.lifePoints = cohort.lifePointsBase + random.Random(cohort.lifePointsDraw);
     patient.dayOfIllness =
         cohort.dayBase + (cohort.dayDraw > 0 ? random.Random(cohort.dayDraw) : 0);
     patient.healer.clear();

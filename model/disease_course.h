@@ -8,13 +8,13 @@
 
 namespace pocken {
 
-// One run of patients set up by a reset: LeP := lepBase + Random(lepDraw), Krankheitstag :=
-// dayBase + Random(dayDraw), where a dayDraw of 0 takes no draw.
+// One run of patients set up by a reset: LeP := lifePointsBase + Random(lifePointsDraw),
+// Krankheitstag := dayBase + Random(dayDraw), where a dayDraw of 0 takes no draw.
 struct Cohort {
   int firstPatient;
   int lastPatient;
-  std::int32_t lepBase;
-  std::int32_t lepDraw;
+  std::int32_t lifePointsBase;
+  std::int32_t lifePointsDraw;
   std::int32_t dayBase;
   std::int32_t dayDraw;
 };

@@ -4,10 +4,10 @@
 
 namespace pocken {
 
-std::optional<int> BandOf(std::int32_t lep) {
+std::optional<int> BandOf(std::int32_t lifePoints) {
   for (int row = 1; row <= kBandCount; ++row) {
     const ConditionBand& band = kConditionBands[row - 1];
-    if (lep >= band.lowestLeP && lep <= band.highestLeP) return row;
+    if (lifePoints >= band.lowestLifePoints && lifePoints <= band.highestLifePoints) return row;
   }
   return std::nullopt;
 }

@@ -32,8 +32,8 @@ struct Patient {
 
 struct ConditionBand {
   std::string_view name;
-  std::int32_t lowestLeP;
-  std::int32_t highestLeP;
+  std::int32_t lowestLifePoints;
+  std::int32_t highestLifePoints;
 };
 
 inline constexpr int kBandCount = 7;
@@ -49,8 +49,8 @@ inline constexpr std::array<ConditionBand, kBandCount> kConditionBands{{
     {"stabil", 28, 32},
 }};
 
-// The band row 1 to 7 that holds lep, or nothing below 0 and above 32.
-std::optional<int> BandOf(std::int32_t lep);
+// The band row 1 to 7 that holds lifePoints, or nothing below 0 and above 32.
+std::optional<int> BandOf(std::int32_t lifePoints);
 
 // The 137 patients, numbered 1 to 137 as everywhere in the program. Any other number is
 // a programming error and throws std::out_of_range instead of reaching a neighbour.

@@ -105,26 +105,26 @@ TEST_F(TreatTest, ExtremeAmountsNeitherWrapNorStopBelow) {
   EXPECT_EQ(roster.patients[4].lifePoints, kMin);
 }
 
-struct AddLePCase {
+struct AddLifePointsCase {
   const char* name;
-  std::int32_t lep;
+  std::int32_t lifePoints;
   std::int32_t amount;
   std::int32_t expected;
 };
 
-class AddLePTest : public ::testing::TestWithParam<AddLePCase> {};
+class AddLifePointsTest : public ::testing::TestWithParam<AddLifePointsCase> {};
 
-TEST_P(AddLePTest, ChangesOnePatient) {
-  const AddLePCase& c = GetParam();
+TEST_P(AddLifePointsTest, ChangesOnePatient) {
+  const AddLifePointsCase& c = GetParam();
   Roster roster;
-  roster.patients[12].lifePoints = c.lep;
+  roster.patients[12].lifePoints = c.lifePoints;
   AddLifePoints(roster, 12, c.amount);
   EXPECT_EQ(roster.patients[12].lifePoints, c.expected);
   EXPECT_EQ(roster.patients[11].lifePoints, 0);
   EXPECT_EQ(roster.patients[13].lifePoints, 0);
 }
 
-constexpr AddLePCase kAmounts[] = {
+constexpr AddLifePointsCase kAmounts[] = {
     {"LossBelowZero", 10, -40, -30},
     {"LargestAmountStopsAtTheCeiling", 5, kMax, 32},
     {"AboveTheCeilingLosingTooLittle", 40, -3, 32},
@@ -134,7 +134,7 @@ constexpr AddLePCase kAmounts[] = {
     {"LossFromTheLowest", kMin, -1, kMin},
 };
 
-INSTANTIATE_TEST_SUITE_P(Amounts, AddLePTest, ::testing::ValuesIn(kAmounts),
+INSTANTIATE_TEST_SUITE_P(Amounts, AddLifePointsTest, ::testing::ValuesIn(kAmounts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AssignHealerTest, StoresTheTextVerbatimAndKeepsTheTreatmentMark) {

@@ -34,8 +34,8 @@ void ExpectFreshCohorts(const Roster& roster) {
       const Patient& patient = roster.patients[n];
       SCOPED_TRACE(n);
       EXPECT_EQ(patient.id, n);
-      EXPECT_GE(patient.lifePoints, cohort.lepBase);
-      EXPECT_LT(patient.lifePoints, cohort.lepBase + cohort.lepDraw);
+      EXPECT_GE(patient.lifePoints, cohort.lifePointsBase);
+      EXPECT_LT(patient.lifePoints, cohort.lifePointsBase + cohort.lifePointsDraw);
       EXPECT_GE(patient.dayOfIllness, cohort.dayBase);
       EXPECT_LE(patient.dayOfIllness, cohort.dayBase + std::max(cohort.dayDraw - 1, 0));
       EXPECT_EQ(patient.healer, "");
@@ -77,7 +77,7 @@ TEST(ResetOutbreakTest, Takes264DrawsInPatientOrderLifePointsFirst) {
   std::vector<std::int32_t> expected;
   for (const Cohort& cohort : kCohorts) {
     for (int n = cohort.firstPatient; n <= cohort.lastPatient; ++n) {
-      expected.push_back(cohort.lepDraw);
+      expected.push_back(cohort.lifePointsDraw);
       if (cohort.dayDraw > 0) expected.push_back(cohort.dayDraw);
     }
   }
@@ -104,11 +104,11 @@ TEST(ResetOutbreakTest, EachPatientGetsItsOwnDraws) {
 struct DayCase {
   const char* what;
   std::int32_t day;
-  std::string behandelnder{};
-  std::int32_t lep;
+  std::string healer{};
+  std::int32_t lifePoints;
   std::vector<std::int32_t> draws{};  // scripted answers
   std::vector<std::int32_t> asked{};  // the n of each draw
-  std::int32_t expectedLeP;
+  std::int32_t expectedLifePoints;
   std::int32_t expectedDay;
 };
 
@@ -119,14 +119,14 @@ TEST_P(AdvanceDayTest, AppliesIllnessAndPenalty) {
   const DayCase& c = GetParam();
   Roster roster;
   for (Patient& patient : roster.patients) patient = Patient{0, 20, 40, "Elvane", false};
-  roster.patients[50] = Patient{50, c.lep, c.day, c.behandelnder, false};
+  roster.patients[50] = Patient{50, c.lifePoints, c.day, c.healer, false};
   ScriptedRandom random;
   random.Script(c.draws);
 
   AdvanceDay(roster, random);
 
   EXPECT_EQ(random.requests(), c.asked);
-  EXPECT_EQ(roster.patients[50].lifePoints, c.expectedLeP);
+  EXPECT_EQ(roster.patients[50].lifePoints, c.expectedLifePoints);
   EXPECT_EQ(roster.patients[50].dayOfIllness, c.expectedDay);
   EXPECT_EQ(roster.patients[49].lifePoints, 20);
   EXPECT_EQ(roster.patients[49].dayOfIllness, 41);
@@ -134,78 +134,90 @@ TEST_P(AdvanceDayTest, AppliesIllnessAndPenalty) {
 
 // What a case leaves out: the patient is untended and takes no draw.
 const DayCase kDays[] = {
-    {.what = "day0Untended", .day = 0, .lep = 0, .expectedLeP = -2, .expectedDay = 1},
+    {.what = "day0Untended", .day = 0, .lifePoints = 0, .expectedLifePoints = -2, .expectedDay = 1},
     {.what = "day1SmallestLoss",
      .day = 1,
-     .behandelnder = "Elvane",
-     .lep = 10,
+     .healer = "Elvane",
+     .lifePoints = 10,
      .draws = {0},
      .asked = {6},
-     .expectedLeP = 9,
+     .expectedLifePoints = 9,
      .expectedDay = 2},
     {.what = "day12LargestLoss",
      .day = 12,
-     .behandelnder = "Elvane",
-     .lep = 10,
+     .healer = "Elvane",
+     .lifePoints = 10,
      .draws = {5},
      .asked = {6},
-     .expectedLeP = 4,
+     .expectedLifePoints = 4,
      .expectedDay = 13},
     {.what = "day12Untended",
      .day = 12,
-     .lep = 10,
+     .lifePoints = 10,
      .draws = {5},
      .asked = {6},
-     .expectedLeP = 2,
+     .expectedLifePoints = 2,
      .expectedDay = 13},
     {.what = "day13SurvivesOnlyTheSmallestLoss",
      .day = 13,
-     .behandelnder = "Elvane",
-     .lep = 9,
+     .healer = "Elvane",
+     .lifePoints = 9,
      .draws = {0},
      .asked = {20},
-     .expectedLeP = 0,
+     .expectedLifePoints = 0,
      .expectedDay = 14},
     {.what = "day13NextSmallestLossKills",
      .day = 13,
-     .behandelnder = "Elvane",
-     .lep = 9,
+     .healer = "Elvane",
+     .lifePoints = 9,
      .draws = {1},
      .asked = {20},
-     .expectedLeP = -1,
+     .expectedLifePoints = -1,
      .expectedDay = 14},
     {.what = "day13UntendedLargestLoss",
      .day = 13,
-     .lep = 30,
+     .lifePoints = 30,
      .draws = {19},
      .asked = {20},
-     .expectedLeP = 0,
+     .expectedLifePoints = 0,
      .expectedDay = 14},
-    {.what = "day14UntendedIsSpared", .day = 14, .lep = 3, .expectedLeP = 3, .expectedDay = 15},
-    {.what = "negativeDayUntended", .day = -1, .lep = 3, .expectedLeP = 1, .expectedDay = 0},
+    {.what = "day14UntendedIsSpared",
+     .day = 14,
+     .lifePoints = 3,
+     .expectedLifePoints = 3,
+     .expectedDay = 15},
+    {.what = "negativeDayUntended",
+     .day = -1,
+     .lifePoints = 3,
+     .expectedLifePoints = 1,
+     .expectedDay = 0},
     {.what = "markerSparesPenalty",
      .day = 5,
-     .behandelnder = "Boron",
-     .lep = -4,
+     .healer = "Boron",
+     .lifePoints = -4,
      .draws = {0},
      .asked = {6},
-     .expectedLeP = -5,
+     .expectedLifePoints = -5,
      .expectedDay = 6},
     {.what = "typedTextSparesPenalty",
      .day = 5,
-     .behandelnder = "x",
-     .lep = 4,
+     .healer = "x",
+     .lifePoints = 4,
      .draws = {2},
      .asked = {6},
-     .expectedLeP = 1,
+     .expectedLifePoints = 1,
      .expectedDay = 6},
-    {.what = "lastDayNeverWraps", .day = kMax, .lep = 1, .expectedLeP = 1, .expectedDay = kMax},
+    {.what = "lastDayNeverWraps",
+     .day = kMax,
+     .lifePoints = 1,
+     .expectedLifePoints = 1,
+     .expectedDay = kMax},
     {.what = "lowestLifePointsNeverWrap",
      .day = 5,
-     .lep = kMin,
+     .lifePoints = kMin,
      .draws = {5},
      .asked = {6},
-     .expectedLeP = kMin,
+     .expectedLifePoints = kMin,
      .expectedDay = 6},
 };
 

@@ -12,14 +12,14 @@ namespace {
 
 struct BandCase {
   const char* name;
-  std::int32_t lep;
+  std::int32_t lifePoints;
   std::optional<int> row;
 };
 
 class BandOfTest : public ::testing::TestWithParam<BandCase> {};
 
 TEST_P(BandOfTest, FindsTheBandRow) {
-  EXPECT_EQ(BandOf(GetParam().lep), GetParam().row);
+  EXPECT_EQ(BandOf(GetParam().lifePoints), GetParam().row);
 }
 
 constexpr BandCase kEdges[] = {

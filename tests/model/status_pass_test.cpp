@@ -24,7 +24,7 @@ Roster QuietRoster() {
 struct MarkCase {
   const char* what;
   std::int32_t day;
-  std::int32_t lep;
+  std::int32_t lifePoints;
   std::string before{};
   std::string after;
   std::int32_t healed = 0;
@@ -42,52 +42,52 @@ TEST_P(StatusMarkTest, MarksAndCounts) {
   Roster roster = QuietRoster();
   roster.healedCount = 10;
   roster.deadCount = 20;
-  roster.patients[42] = Patient{42, c.lep, c.day, c.before, true};
+  roster.patients[42] = Patient{42, c.lifePoints, c.day, c.before, true};
 
   ApplyStatusMarks(roster);
 
   EXPECT_EQ(roster.patients[42].healer, c.after);
   EXPECT_EQ(roster.healedCount, 10 + c.healed);
   EXPECT_EQ(roster.deadCount, 20 + c.dead);
-  EXPECT_EQ(roster.patients[42].lifePoints, c.lep);
+  EXPECT_EQ(roster.patients[42].lifePoints, c.lifePoints);
   EXPECT_TRUE(roster.patients[42].treated);
 }
 
 // What a case leaves out: the patient starts without a Behandelnder, and no counter grows.
 const MarkCase kMarks[] = {
-    {.what = "healedWithZero", .day = 14, .lep = 0, .after = "Geheilt", .healed = 1},
-    {.what = "deadWithMinusOne", .day = 14, .lep = -1, .after = "Boron", .dead = 1},
-    {.what = "lastDayIsNotOver", .day = 13, .lep = 0, .before = "Elvane", .after = "Elvane"},
+    {.what = "healedWithZero", .day = 14, .lifePoints = 0, .after = "Geheilt", .healed = 1},
+    {.what = "deadWithMinusOne", .day = 14, .lifePoints = -1, .after = "Boron", .dead = 1},
+    {.what = "lastDayIsNotOver", .day = 13, .lifePoints = 0, .before = "Elvane", .after = "Elvane"},
     {.what = "healerNameReplaced",
      .day = 20,
-     .lep = 5,
+     .lifePoints = 5,
      .before = "Tamberic",
      .after = "Geheilt",
      .healed = 1},
-    {.what = "alreadyHealed", .day = 14, .lep = 5, .before = "Geheilt", .after = "Geheilt"},
+    {.what = "alreadyHealed", .day = 14, .lifePoints = 5, .before = "Geheilt", .after = "Geheilt"},
     {.what = "deadRevivedIsHealed",
      .day = 14,
-     .lep = 0,
+     .lifePoints = 0,
      .before = "Boron",
      .after = "Geheilt",
      .healed = 1},
     {.what = "healedFallenIsDead",
      .day = 20,
-     .lep = -3,
+     .lifePoints = -3,
      .before = "Geheilt",
      .after = "Boron",
      .dead = 1},
-    {.what = "alreadyDead", .day = 5, .lep = -1, .before = "Boron", .after = "Boron"},
+    {.what = "alreadyDead", .day = 5, .lifePoints = -1, .before = "Boron", .after = "Boron"},
     {.what = "diesMidIllness",
      .day = 5,
-     .lep = -1,
+     .lifePoints = -1,
      .before = "Tamberic",
      .after = "Boron",
      .dead = 1},
-    {.what = "aboveCeilingIsHealed", .day = 14, .lep = 33, .after = "Geheilt", .healed = 1},
+    {.what = "aboveCeilingIsHealed", .day = 14, .lifePoints = 33, .after = "Geheilt", .healed = 1},
     {.what = "markerComparedExactly",
      .day = 14,
-     .lep = 3,
+     .lifePoints = 3,
      .before = "geheilt",
      .after = "Geheilt",
      .healed = 1},

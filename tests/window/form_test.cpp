@@ -84,8 +84,8 @@ struct Treatment {
   QStringList actions;             // the answers to the dialogs, in order
   QStringList captions;            // the dialogs seen, in order
   QString message{};               // the text of the last box, if any
-  int followUpLeP = 3;             // patient 10 afterwards
-  int firstTimerLeP = 3;           // patient 20 afterwards
+  int followUpLifePoints = 3;      // patient 10 afterwards
+  int firstTimerLifePoints = 3;    // patient 20 afterwards
   bool firstTimerTreated = false;  // patient 20 afterwards
   bool redrawn = true;             // the window shows the new state
 };
@@ -954,18 +954,18 @@ class FormTest : public QObject {
          .firstTimers = false,
          .actions = {"type:5"},
          .captions = {W},
-         .followUpLeP = 8},
+         .followUpLifePoints = 8},
         {.name = "first treatments only: only the first-treatment dialog",
          .followUps = false,
          .actions = {"type:7"},
          .captions = {E},
-         .firstTimerLeP = 10,
+         .firstTimerLifePoints = 10,
          .firstTimerTreated = true},
         {.name = "both: follow-up first, then first treatment",
          .actions = {"type:5", "type:7"},
          .captions = {W, E},
-         .followUpLeP = 8,
-         .firstTimerLeP = 10,
+         .followUpLifePoints = 8,
+         .firstTimerLifePoints = 10,
          .firstTimerTreated = true},
         {.name = "none: the message, then the redraw",
          .followUps = false,
@@ -1002,7 +1002,7 @@ class FormTest : public QObject {
         {.name = "first treatment Cancel gives 0 and marks treated",
          .actions = {"type:5", "cancel"},
          .captions = {W, E},
-         .followUpLeP = 8,
+         .followUpLifePoints = 8,
          .firstTimerTreated = true},
         {.name = "first treatment Enter on the default 0",
          .followUps = false,
@@ -1013,7 +1013,7 @@ class FormTest : public QObject {
          .actions = {"type:5", "type:1 ", "enter"},
          .captions = {W, E, T},
          .message = "'1 ' is not a valid integer value.",
-         .followUpLeP = 8,
+         .followUpLifePoints = 8,
          .redrawn = false},
         {.name = "first treatment bad text alone",
          .followUps = false,
@@ -1024,14 +1024,14 @@ class FormTest : public QObject {
         {.name = "amounts are capped at 32",
          .actions = {"type:40", "type:2147483647"},
          .captions = {W, E},
-         .followUpLeP = 32,
-         .firstTimerLeP = 32,
+         .followUpLifePoints = 32,
+         .firstTimerLifePoints = 32,
          .firstTimerTreated = true},
         {.name = "negative amounts lower the life points",
          .actions = {"type:-2", "type:$10"},
          .captions = {W, E},
-         .followUpLeP = 1,
-         .firstTimerLeP = 19,
+         .followUpLifePoints = 1,
+         .firstTimerLifePoints = 19,
          .firstTimerTreated = true},
     };
     for (const Treatment& c : cases) QTest::newRow(c.name) << c;
@@ -1064,14 +1064,14 @@ class FormTest : public QObject {
       QCOMPARE(last.icon, c.message == kNoPatients ? QMessageBox::NoIcon : QMessageBox::Critical);
       QCOMPARE(last.buttons, QStringList{"OK"});
     }
-    QCOMPARE(roster().patients[10].lifePoints, c.followUpLeP);
+    QCOMPARE(roster().patients[10].lifePoints, c.followUpLifePoints);
     QCOMPARE(roster().patients[10].treated, c.followUps);
-    QCOMPARE(roster().patients[20].lifePoints, c.firstTimerLeP);
+    QCOMPARE(roster().patients[20].lifePoints, c.firstTimerLifePoints);
     QCOMPARE(roster().patients[20].treated, c.firstTimerTreated);
     QCOMPARE(Redrawn(), c.redrawn);
     if (c.redrawn) {
-      QCOMPARE(Cell(patientGrid, 1, 10), QString::number(c.followUpLeP));
-      QCOMPARE(Cell(patientGrid, 1, 20), QString::number(c.firstTimerLeP));
+      QCOMPARE(Cell(patientGrid, 1, 10), QString::number(c.followUpLifePoints));
+      QCOMPARE(Cell(patientGrid, 1, 20), QString::number(c.firstTimerLifePoints));
       QCOMPARE(Cell(patientGrid, 4, 20),
                c.firstTimerTreated ? QStringLiteral("X") : QStringLiteral("O"));
     } else {
@@ -1147,8 +1147,8 @@ class FormTest : public QObject {
 
   void specialEffectAnswers_data() {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<int>("startLeP");
-    QTest::addColumn<int>("lep");
+    QTest::addColumn<int>("startLifePoints");
+    QTest::addColumn<int>("lifePoints");
     QTest::addColumn<QString>("error");
     QTest::addColumn<bool>("redrawn");
     QTest::newRow("Cancel adds 0 and redraws") << "cancel" << 10 << 10 << QString() << true;
@@ -1167,12 +1167,12 @@ class FormTest : public QObject {
 
   void specialEffectAnswers() {
     QFETCH(QString, action);
-    QFETCH(int, startLeP);
-    QFETCH(int, lep);
+    QFETCH(int, startLifePoints);
+    QFETCH(int, lifePoints);
     QFETCH(QString, error);
     QFETCH(bool, redrawn);
     ResetByClick();
-    Arrange([&](Roster& r) { r.patients[2].lifePoints = startLeP; });
+    Arrange([&](Roster& r) { r.patients[2].lifePoints = startLifePoints; });
     Redraw();
     MarkForRedraw();
     ClickCell(patientGrid, 2, 0);
@@ -1189,9 +1189,9 @@ class FormTest : public QObject {
       QCOMPARE(script.seen().last().icon, QMessageBox::Critical);
       QCOMPARE(script.seen().last().caption, kTitle);
     }
-    QCOMPARE(roster().patients[2].lifePoints, lep);
+    QCOMPARE(roster().patients[2].lifePoints, lifePoints);
     QCOMPARE(Redrawn(), redrawn);
-    QCOMPARE(Cell(patientGrid, 1, 2), QString::number(redrawn ? lep : startLeP));
+    QCOMPARE(Cell(patientGrid, 1, 2), QString::number(redrawn ? lifePoints : startLifePoints));
   }
 
   // The dialog is modal to the form: a click that reaches the form's window through the
