@@ -20,6 +20,12 @@ Game& Game::operator=(const Game& other) {
   return *this;
 }
 
+std::size_t Game::Footprint() const {
+  std::size_t bytes = sizeof(Game) + sizeof(Roster);
+  for (const Patient& patient : roster_.patients) bytes += patient.healer.capacity();
+  return bytes;
+}
+
 StatusReport Game::Reset() {
   ResetOutbreak(roster_, *random_);
   return Passes(1);

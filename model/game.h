@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,6 +34,9 @@ class Game {
 
   const Roster& roster() const { return roster_; }
   const RandomSource& random() const { return *random_; }
+
+  // About the bytes of memory that the game holds, its names included.
+  std::size_t Footprint() const;
 
   StatusReport Reset();
   StatusReport NextDay();

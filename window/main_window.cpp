@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include "text/integer_text.h"
 #include "ui_main_window.h"
 #include "widgets/combo_box.h"
+#include "widgets/command_guard.h"
 #include "widgets/dialogs.h"
 #include "widgets/label.h"
 #include "widgets/string_grid.h"
@@ -24,19 +27,11 @@ namespace pocken {
 namespace {
 
 using platform::ParseInteger;
-using text::IntegerText;
 using widgets::InputBox;
 using widgets::SetCell;
 using widgets::SetLabelText;
 using widgets::SetRowCount;
 using widgets::ShowMessage;
-
-// The model's Windows-1252 text as a cell shows it: its first kShownTextLength characters.
-// A cell cuts its text at its edge anyway, and Qt lays out the whole text of a cell on every
-// paint, so a name of megabytes from a save file would freeze the window.
-QString Text(std::string_view bytes) {
-  return platform::FromWindows1252(bytes.substr(0, kShownTextLength));
-}
 
 constexpr std::array<const char*, 5> kPatientHeaders{"ID", "LeP", "Krankheitstag", "Behandelnder",
                                                      "Anbehandelt?"};
@@ -83,52 +78,94 @@ void MainWindow::WriteFixedTexts() {
   SetCell(*ui_->bandGrid, 0, 0, QStringLiteral("Zustand"));
   SetCell(*ui_->bandGrid, 1, 0, QStringLiteral("Nivesen"));
   for (int band = 1; band <= kBandCount; ++band) {
-    SetCell(*ui_->bandGrid, 0, band, Text(kConditionBands[band - 1].name));
+    SetCell(*ui_->bandGrid, 0, band, platform::FromWindows1252(kConditionBands[band - 1].name));
   }
 }
 
 void MainWindow::Draw(const StatusReport& report) {
+  Show(DrawingOf(report));
+}
+
+void MainWindow::Show(const Drawing& drawing) {
   // 1. The healer tally, below the header row. No healer of an earlier run stays: rows the
   // tally no longer needs are dropped with their texts, and every row it shows is written
   // whole.
-  SetRowCount(*ui_->tallyGrid, static_cast<int>(report.tally.size()) + 1);
-  for (int line = 1; line <= static_cast<int>(report.tally.size()); ++line) {
-    const HealerCount& count = report.tally[line - 1];
-    SetCell(*ui_->tallyGrid, 0, line, Text(count.healer));
-    SetCell(*ui_->tallyGrid, 1, line, Text(IntegerText(count.patients)));
+  SetRowCount(*ui_->tallyGrid, static_cast<int>(drawing.tally.size()) + 1);
+  for (int line = 1; line <= static_cast<int>(drawing.tally.size()); ++line) {
+    SetCell(*ui_->tallyGrid, 0, line, drawing.tally[line - 1][0]);
+    SetCell(*ui_->tallyGrid, 1, line, drawing.tally[line - 1][1]);
   }
 
   // 2. The patient rows: row n is patient n.
   for (int n = 1; n <= kPatientCount; ++n) {
-    const std::array<std::string_view, 5> texts = report.patientRows[n - 1].Texts();
+    const std::array<QString, 5>& texts = drawing.patientRows[n - 1];
     for (int col = 0; col < static_cast<int>(texts.size()); ++col) {
-      SetCell(*ui_->patientGrid, col, n, Text(texts[col]));
+      SetCell(*ui_->patientGrid, col, n, texts[col]);
     }
   }
 
   // 3. The two counters.
-  SetLabelText(*ui_->healedCount, Text(IntegerText(report.healedCount)));
-  SetLabelText(*ui_->deadCount, Text(IntegerText(report.deadCount)));
+  SetLabelText(*ui_->healedCount, drawing.healedCount);
+  SetLabelText(*ui_->deadCount, drawing.deadCount);
 
   // 4. The band counts, rows 1 to 7.
   for (int band = 1; band <= kBandCount; ++band) {
-    SetCell(*ui_->bandGrid, 1, band, Text(IntegerText(report.bandCounts[band - 1])));
+    SetCell(*ui_->bandGrid, 1, band, drawing.bandCounts[band - 1]);
   }
 
   // 5. The last-day count.
-  SetLabelText(*ui_->lastDayCount, Text(IntegerText(report.lastDayCount)));
+  SetLabelText(*ui_->lastDayCount, drawing.lastDayCount);
+  drawing_ = drawing;
+}
+
+void MainWindow::Undo() {
+  if (QApplication::activeModalWidget() != nullptr || !history_.CanUndo()) return;
+  Step before = history_.Undo({game_, drawing_}, game_.Footprint());
+  game_ = std::move(before.game);
+  Show(before.drawing);
+  TellUndoAvailable();
+}
+
+void MainWindow::Redo() {
+  if (QApplication::activeModalWidget() != nullptr || !history_.CanRedo()) return;
+  Step after = history_.Redo({game_, drawing_}, game_.Footprint());
+  game_ = std::move(after.game);
+  Show(after.drawing);
+  TellUndoAvailable();
+}
+
+void MainWindow::Connect(QAbstractButton& button, void (MainWindow::*command)()) {
+  widgets::ConnectClick(button, *this, [this, command] {
+    changing_ = false;
+    (this->*command)();
+  });
+}
+
+Game& MainWindow::Changing() {
+  if (!changing_) {
+    history_.Record({game_, drawing_}, game_.Footprint());
+    changing_ = true;
+    TellUndoAvailable();
+  }
+  return game_;
+}
+
+void MainWindow::TellUndoAvailable() {
+  emit UndoAvailable(history_.CanUndo(), history_.CanRedo());
 }
 
 void MainWindow::ResetOutbreak() {
-  Draw(game_.Reset());
+  Draw(Changing().Reset());
 }
 
 void MainWindow::NextDay() {
-  Draw(game_.NextDay());
+  Draw(Changing().NextDay());
 }
 
 void MainWindow::AssignHealer() {
-  Draw(game_.AssignHealer(SelectedPatient(), HealerText()));
+  const int n = SelectedPatient();
+  const std::string healer = HealerText();
+  Draw(Changing().AssignHealer(n, healer));
 }
 
 void MainWindow::Treat() {
@@ -141,25 +178,26 @@ void MainWindow::Treat() {
   }
   if (!plan.followUps) return TreatFirstTimers(healer);
   AskFollowUpAmount(*this, [this, healer](std::int32_t amount) {
-    if (const auto report = game_.TreatFollowUps(healer, amount)) return Draw(*report);
+    if (const auto report = Changing().TreatFollowUps(healer, amount)) return Draw(*report);
     TreatFirstTimers(healer);
   });
 }
 
 void MainWindow::TreatFirstTimers(const std::string& healer) {
-  AskFirstTreatmentAmount(
-      *this, [this, healer](std::int32_t amount) { Draw(game_.TreatFirstTimers(healer, amount)); });
+  AskFirstTreatmentAmount(*this, [this, healer](std::int32_t amount) {
+    Draw(Changing().TreatFirstTimers(healer, amount));
+  });
 }
 
 void MainWindow::AddLifePoints() {
   const int n = SelectedPatient();
   AskAmount(*this, QStringLiteral("LeP"), QStringLiteral("Bitte LeP-Zahl eingeben"),
             QStringLiteral("0"),
-            [this, n](std::int32_t amount) { Draw(game_.AddLifePoints(n, amount)); });
+            [this, n](std::int32_t amount) { Draw(Changing().AddLifePoints(n, amount)); });
 }
 
 void MainWindow::SpecialHealing() {
-  Draw(game_.SpecialHealing(SelectedPatient()));
+  Draw(Changing().SpecialHealing(SelectedPatient()));
 }
 
 void MainWindow::Save() {
@@ -169,7 +207,7 @@ void MainWindow::Save() {
 void MainWindow::Load() {
   Roster loaded;
   LoadRoster(loaded);
-  Draw(game_.Load(std::move(loaded)));
+  Draw(Changing().Load(std::move(loaded)));
 }
 
 int MainWindow::SelectedPatient() const {

@@ -10,6 +10,10 @@
 #include <QWidget>
 
 #include "model/game.h"
+#include "model/undo_history.h"
+#include "window/drawing.h"
+
+class QAbstractButton;
 
 namespace Ui {
 class MainWindow;
@@ -19,9 +23,6 @@ namespace pocken {
 
 // The program's title: the window's caption and the caption of its message boxes.
 inline constexpr char kProgramTitle[] = "Tharnel-Pocken-Simulator";
-
-// The most characters of a text that a cell of the window shows; the roster keeps the rest.
-inline constexpr std::size_t kShownTextLength = 1024;
 
 // Reads what the user typed and chose, asks through its dialogs, runs one operation of the
 // game per command and draws the report it returns. The controls carry the object names of
@@ -37,11 +38,30 @@ class MainWindow : public QWidget {
   // Draws a report: tally, patient rows, counters, band counts, last-day count, in that order.
   void Draw(const StatusReport& report);
 
+  // Brings back the game and the drawing before the last command that changed the game, or
+  // after the last undo. The healer box and the current cell stay the user's. Nothing happens
+  // while a dialog is open or when there is no such step.
+  void Undo();
+  void Redo();
+
+ signals:
+  // After every change of what can be undone or redone.
+  void UndoAvailable(bool canUndo, bool canRedo);
+
  private:
   // Creates the controls of main_window.ui and gives them what a form description cannot
   // (main_window_form.cpp).
   void CreateControls();
   void WriteFixedTexts();
+  void Show(const Drawing& drawing);
+
+  // Connects a button to a command; each click starts a command of its own.
+  void Connect(QAbstractButton& button, void (MainWindow::*command)());
+
+  // The game, about to be changed by the command under way. The command's first change
+  // records the step that undo brings back; a command that changes nothing records none.
+  Game& Changing();
+  void TellUndoAvailable();
 
   void ResetOutbreak();
   void NextDay();
@@ -60,8 +80,21 @@ class MainWindow : public QWidget {
   // hold.
   std::string HealerText() const;
 
+  static constexpr std::size_t kUndoDepth = 100;
+  // Some hundred games of every size; a game with a name of megabytes keeps fewer steps.
+  static constexpr std::size_t kUndoBudget = std::size_t{64} << 20;
+
+  // What undo brings back whole.
+  struct Step {
+    Game game;
+    Drawing drawing;
+  };
+
   Game& game_;
   std::unique_ptr<Ui::MainWindow> ui_;  // the controls of main_window.ui
+  Drawing drawing_ = EmptyDrawing();    // as shown now
+  UndoHistory<Step> history_{kUndoDepth, kUndoBudget};
+  bool changing_ = false;  // whether the command under way has recorded its step
 };
 
 }  // namespace pocken

@@ -4,10 +4,15 @@
 // of the counts, and which command each button's click runs. Positions and sizes are pixels
 // at 96 pixels per inch, left and top inside the window.
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
+#include <QList>
 #include <QPalette>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "platform/form_look.h"
 #include "platform/system_colour.h"
@@ -20,8 +25,15 @@
 #include "window/main_window.h"
 
 namespace pocken {
+namespace {
 
 using widgets::StringGridSettings;
+
+bool TypingInAField() {
+  return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+}
+
+}  // namespace
 
 void MainWindow::CreateControls() {
   // Font and colour first: the controls take them on as they are made.
@@ -53,14 +65,33 @@ void MainWindow::CreateControls() {
   widgets::SetCaption(*ui_->lastDayCount, *ui_->lastDayCaption);
   ui_->patientGrid->setFocus();
 
-  widgets::ConnectClick(*ui_->resetButton, *this, [this] { ResetOutbreak(); });
-  widgets::ConnectClick(*ui_->nextDayButton, *this, [this] { NextDay(); });
-  widgets::ConnectClick(*ui_->assignButton, *this, [this] { AssignHealer(); });
-  widgets::ConnectClick(*ui_->treatButton, *this, [this] { Treat(); });
-  widgets::ConnectClick(*ui_->effectButton, *this, [this] { AddLifePoints(); });
-  widgets::ConnectClick(*ui_->healingButton, *this, [this] { SpecialHealing(); });
-  widgets::ConnectClick(*ui_->saveButton, *this, [this] { Save(); });
-  widgets::ConnectClick(*ui_->loadButton, *this, [this] { Load(); });
+  Connect(*ui_->resetButton, &MainWindow::ResetOutbreak);
+  Connect(*ui_->nextDayButton, &MainWindow::NextDay);
+  Connect(*ui_->assignButton, &MainWindow::AssignHealer);
+  Connect(*ui_->treatButton, &MainWindow::Treat);
+  Connect(*ui_->effectButton, &MainWindow::AddLifePoints);
+  Connect(*ui_->healingButton, &MainWindow::SpecialHealing);
+  Connect(*ui_->saveButton, &MainWindow::Save);
+  Connect(*ui_->loadButton, &MainWindow::Load);
+
+  // Undo and redo by the platform's keys, and by Ctrl+Y and Ctrl+Shift+Z everywhere. A text
+  // field takes the platform's keys for its own typing before a shortcut sees them; the
+  // others do nothing there, as they do in the platform's fields.
+  auto* undo = new QShortcut(this);
+  undo->setKeys(QKeySequence::Undo);
+  connect(undo, &QShortcut::activated, this, [this] {
+    if (!TypingInAField()) Undo();
+  });
+  QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+  for (const QKeySequence& key :
+       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+    if (!redoKeys.contains(key)) redoKeys.append(key);
+  }
+  auto* redo = new QShortcut(this);
+  redo->setKeys(redoKeys);
+  connect(redo, &QShortcut::activated, this, [this] {
+    if (!TypingInAField()) Redo();
+  });
 
   platform::SetOuterGeometry(*this, {261, 209, 1044, 540});
 }

@@ -1,0 +1,54 @@
+#include "window/drawing.h"
+
+#include <string_view>
+
+#include "platform/encoding.h"
+#include "text/integer_text.h"
+
+namespace pocken {
+namespace {
+
+// The model's Windows-1252 text as a cell shows it: its first kShownTextLength characters.
+// A cell cuts its text at its edge anyway, and Qt lays out the whole text of a cell on every
+// paint, so a name of megabytes from a save file would freeze the window.
+QString Text(std::string_view bytes) {
+  return platform::FromWindows1252(bytes.substr(0, kShownTextLength));
+}
+
+QString Number(std::int32_t value) {
+  return Text(text::IntegerText(value));
+}
+
+// The tally grid's lines below its header row when nothing is drawn yet.
+constexpr std::size_t kFreshTallyLines = 4;
+
+}  // namespace
+
+Drawing EmptyDrawing() {
+  Drawing drawing;
+  drawing.tally.resize(kFreshTallyLines);
+  return drawing;
+}
+
+Drawing DrawingOf(const StatusReport& report) {
+  Drawing drawing;
+  drawing.tally.reserve(report.tally.size());
+  for (const HealerCount& count : report.tally) {
+    drawing.tally.push_back({Text(count.healer), Number(count.patients)});
+  }
+  for (int n = 1; n <= kPatientCount; ++n) {
+    const std::array<std::string_view, 5> texts = report.patientRows[n - 1].Texts();
+    for (std::size_t col = 0; col < texts.size(); ++col) {
+      drawing.patientRows[n - 1][col] = Text(texts[col]);
+    }
+  }
+  drawing.healedCount = Number(report.healedCount);
+  drawing.deadCount = Number(report.deadCount);
+  for (int band = 0; band < kBandCount; ++band) {
+    drawing.bandCounts[band] = Number(report.bandCounts[band]);
+  }
+  drawing.lastDayCount = Number(report.lastDayCount);
+  return drawing;
+}
+
+}  // namespace pocken
