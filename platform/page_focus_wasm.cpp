@@ -1,3 +1,4 @@
+#include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <string>
@@ -85,6 +86,32 @@ void PlaceFocusSoon() {
   QTimer::singleShot(0, qApp, &PlaceFocus);
 }
 
+// Qt for WebAssembly marks a window that a modal dialog blocks with the class "blocked", and
+// its style sheet takes the pointer away from everything inside that window: a press there
+// lands on the window's element itself, which Qt does not listen to and which cannot take the
+// focus. The browser's default for that press takes the focus away from Qt's elements (to the
+// page's body), so that the dialog's keys would reach no window at all, and a tablet's
+// keyboard would drop. That default belongs to the mousedown, which a finger's tap sends as
+// well; it is prevented here, and the focus put back into the dialog in front.
+bool OnBlockedWindow(const val& event) {
+  const val path = event.call<val>("composedPath");
+  if (path["length"].as<int>() == 0) return false;
+  const val target = path[0];
+  if (target["closest"].isUndefined()) return false;  // not an element
+  return !target.call<val>("closest", std::string(".qt-window.blocked")).isNull();
+}
+
+void KeepFocusOnPressBehindDialog(val event) {
+  if (!OnBlockedWindow(event)) return;
+  event.call<void>("preventDefault");
+  if (QWindow* const modal = QGuiApplication::modalWindow()) modal->requestActivate();
+  PlaceFocusSoon();
+}
+
+EMSCRIPTEN_BINDINGS(pocken_keyboard_focus) {
+  emscripten::function("pockenKeepFocusOnPressBehindDialog", &KeepFocusOnPressBehindDialog);
+}
+
 class CanvasWatch final : public QObject {
  public:
   using QObject::QObject;
@@ -105,6 +132,10 @@ class CanvasWatch final : public QObject {
 
 void FollowKeyboardFocus() {
   qApp->installEventFilter(new CanvasWatch(qApp));
+  // In the capture phase, before the browser's default for the press moves the focus.
+  val::global("document")
+      .call<void>("addEventListener", std::string("mousedown"),
+                  val::module_property("pockenKeepFocusOnPressBehindDialog"), true);
   QObject::connect(qApp, &QGuiApplication::focusObjectChanged, qApp, &PlaceFocusSoon);
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, &PlaceFocusSoon);
 }

@@ -265,6 +265,25 @@ test('a click right after a dialog\'s OK acts on what the command left', async (
   assert.deepEqual(now[0], { ...before[0], lep: Math.min(32, before[0].lep + 2) });
   assert.deepEqual(now[1], { ...before[1], lep: Math.min(32, before[1].lep + 2) });
   assert.deepEqual(now.slice(2), before.slice(2));
+  files.followedUp = saved;
+});
+
+test('a click on the form behind a dialog leaves the keyboard with the dialog', async () => {
+  // Patients 1 and 2 have been treated before: Behandeln asks "Weiterbehandlung" alone. The
+  // click lands on the form's background, beside the grid and the controls.
+  const shown = await settled(page, form, whole());
+  await press('treat');
+  await waitForDialog(shown, [], '12-follow-up-after-a-click-behind');
+  await click(page, form, 500, 20);
+  await sleep(150);
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  await waitForNoDialog(shown);
+  const now = decodeSave(await save(files.followedUp)).patients;
+  const before = decodeSave(files.followedUp).patients;
+  assert.deepEqual(now[0], { ...before[0], lep: Math.min(32, before[0].lep + 1) });
+  assert.deepEqual(now[1], { ...before[1], lep: Math.min(32, before[1].lep + 1) });
+  assert.deepEqual(now.slice(2), before.slice(2));
 });
 
 test('a browser without WebGL runs the program: Reset fills the counts', async () => {

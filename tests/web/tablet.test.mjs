@@ -354,6 +354,27 @@ for (const kind of tablets) {
       assert.deepEqual(decodeSave(await tablet.stored()), last);
     });
 
+    test('a tap on the form behind a dialog leaves the keyboard with the dialog\'s field', async () => {
+      // Patient 4 alone is the box's healer's and treated: Behandeln asks "Weiterbehandlung".
+      await tablet.press('treat');
+      const dialog = await tablet.dialog();
+      const controls = await dialogControls(tablet, dialog);
+      await tablet.tap(...controls.field);
+      await tablet.insertText('1');
+      // The form's background, beside the grid and the controls.
+      await tablet.tap(500, 20);
+      const field = await focused(tablet.page);
+      assert.ok(field.qtTextInput, `the text input has the focus, not ${field.name}`);
+      await tablet.insertText('2');
+      await tablet.tap(...controls.ok);
+      await waitForWindows(tablet.page, 1);
+      const before = last.patients;
+      const now = await tablet.save(await tablet.stored());
+      assert.deepEqual(now.patients[3], { ...before[3], lep: Math.min(32, before[3].lep + 12) });
+      assert.deepEqual(now.patients.filter((_, i) => i !== 3), before.filter((_, i) => i !== 3));
+      last = now;
+    });
+
     test('a swipe scrolls the patient grid and leaves the current patient', async () => {
       // Patient 4 is current since the tap into its row.
       const before = await tablet.page.screenshot();
