@@ -108,8 +108,17 @@ void KeepFocusOnPressBehindDialog(val event) {
   PlaceFocusSoon();
 }
 
+// For the page's own controls, which give the keyboard back to the program when they are done.
+void FocusProgram() {
+  if (QWindow* window = QGuiApplication::focusWindow()) {
+    const val canvas = CanvasOf(*window);
+    if (!canvas.isNull()) canvas.call<void>("focus");
+  }
+}
+
 EMSCRIPTEN_BINDINGS(pocken_keyboard_focus) {
   emscripten::function("pockenKeepFocusOnPressBehindDialog", &KeepFocusOnPressBehindDialog);
+  emscripten::function("pockenFocusProgram", &FocusProgram);
 }
 
 class CanvasWatch final : public QObject {

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "platform/application.h"
+#include "platform/page_undo.h"
 #include "platform/show_window.h"
 #include "savefile/save_file.h"
 
@@ -23,6 +24,9 @@ std::unique_ptr<Program> StartProgram(int argc, char** argv) {
   program->application = StartApplication(argc, argv);
   if (!program->application) return nullptr;
   program->window = std::make_unique<MainWindow>(program->game);
+  MainWindow* const window = program->window.get();
+  platform::OfferUndoOnThePage([window] { window->Undo(); }, [window] { window->Redo(); });
+  QObject::connect(window, &MainWindow::UndoAvailable, window, &platform::ShowUndoOnThePage);
   platform::ShowMainWindow(*program->window);
   return program;
 }

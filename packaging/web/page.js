@@ -44,18 +44,12 @@ async function upload(module, input) {
   }
 }
 
-// The canvas of the program's form, which Qt keeps in a shadow tree below the page's element.
-function programCanvas() {
-  const shadow = document.getElementById('qt-shadow-container')?.shadowRoot;
-  return shadow?.querySelector('canvas.qt-window-content') ?? null;
-}
-
 function enableStorage(module) {
   const fs = module.FS;
   const input = element('upload');
   // Each control gives the keyboard back to the program when it is done: a click into the
   // program does not take it from a control of the page, whose Enter would act again.
-  const backToProgram = () => programCanvas()?.focus();
+  const backToProgram = () => module.pockenFocusProgram();
   element('download').onclick = () => {
     download(fs);
     backToProgram();
@@ -63,6 +57,20 @@ function enableStorage(module) {
   input.onchange = () => upload(module, input).finally(backToProgram);
   element('download').disabled = false;
   input.disabled = false;
+  element('undo').onclick = () => {
+    module.pockenUndo();
+    backToProgram();
+  };
+  element('redo').onclick = () => {
+    module.pockenRedo();
+    backToProgram();
+  };
+}
+
+// The program says whenever a step to undo or to redo comes or goes.
+function showUndo(canUndo, canRedo) {
+  element('undo').disabled = !canUndo;
+  element('redo').disabled = !canRedo;
 }
 
 // The form's width: a screen narrower than it shows the page scaled down as a whole.
@@ -154,6 +162,7 @@ document.addEventListener('DOMContentLoaded', async () => {
     onStorageError(reason) {
       tell(`Test.sav konnte nicht im Speicher des Browsers abgelegt werden: ${reason}`);
     },
+    onUndoAvailable: showUndo,
     qt: {
       containerElements: [screen],
       entryFunction: window.tharnel_pocken_simulator_entry,
