@@ -34,7 +34,7 @@ const tablets = [
 
 // Places in the form's client area, as the form lays its controls out.
 const buttons = {
-  reset: [200, 428], save: [453, 420], assign: [632, 116], treat: [632, 180],
+  reset: [200, 428], save: [453, 420], assign: [632, 116], treat: [632, 180], nextDay: [360, 348],
 };
 const healerBox = {
   text: [600, 58], arrow: [711, 58],
@@ -154,6 +154,22 @@ class Tablet {
 
   async press(name) {
     await this.tap(...buttons[name]);
+  }
+
+  // A tap on one of the page's own controls, by its id.
+  async tapElement(id, pace = 550) {
+    const { x, y } = await this.page.evaluate((name) => {
+      const box = document.getElementById(name).getBoundingClientRect();
+      return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    }, id);
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
+    await sleep(50);
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(pace - 50);
+  }
+
+  async enabled(id) {
+    return this.page.evaluate((name) => !document.getElementById(name).disabled, id);
   }
 
   async save(previous) {
@@ -498,5 +514,51 @@ for (const kind of tablets) {
         healers = now;
       });
     }
+  });
+
+  describe(`the page's undo buttons on an ${kind.name}`, () => {
+    const tablet = new Tablet(kind);
+    let bytes = null;
+
+    const saved = async () => {
+      await tablet.press('save');
+      bytes = await waitForStoredChange(tablet.page, saveFile, bytes);
+      return bytes;
+    };
+    const buttonsEnabled = async () => [await tablet.enabled('undo'), await tablet.enabled('redo')];
+
+    before(async () => {
+      await tablet.open(session.browser);
+    });
+
+    after(async () => {
+      await tablet.close();
+    });
+
+    test('Rückgängig and Wiederholen, tapped at a hand\'s pace, step back and forth through the commands', async () => {
+      assert.deepEqual(await buttonsEnabled(), [false, false]);
+      await tablet.press('reset');
+      const reset = await saved();
+      await tablet.tap(...buttons.nextDay);
+      const nextDay = await saved();
+      assert.deepEqual(await buttonsEnabled(), [true, false]);
+
+      await tablet.tapElement('undo', 150);
+      assert.deepEqual(await saved(), reset);
+      assert.deepEqual(await buttonsEnabled(), [true, true]);
+
+      await tablet.tapElement('redo', 150);
+      assert.deepEqual(await saved(), nextDay);
+      assert.deepEqual(await buttonsEnabled(), [true, false]);
+
+      // Both steps back, a hand's pace apart: the game before the reset, with nothing in it.
+      await tablet.tapElement('undo', 150);
+      await tablet.tapElement('undo', 150);
+      await sleep(500);
+      const fresh = decodeSave(await saved());
+      assert.ok(fresh.patients.every((p) => p.id === 0 && p.healer === ''), 'the game before the reset');
+      assert.deepEqual(await buttonsEnabled(), [false, true]);
+      assert.equal((await focused(tablet.page)).editable, false, 'no keyboard rises');
+    });
   });
 }
