@@ -6,7 +6,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-#include "widgets/dialogs.h"
+#include "widgets/error_report.h"
 
 namespace pocken::widgets {
 

@@ -3,77 +3,28 @@
 #include <utility>
 
 #include <QDialog>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "platform/application.h"
-#include "platform/keyboard_focus.h"
-#include "text/full_stop.h"
 #include "widgets/command_guard.h"
+#include "widgets/modal_dialog.h"
 
 namespace pocken::widgets {
 namespace {
 
 constexpr int kPromptWidth = 320;
 
-// A dialog that places itself in the middle of the screen once it knows its final size,
-// which message boxes settle only while being shown.
-template <class Dialog>
-class ScreenCentred : public Dialog {
- public:
-  using Dialog::Dialog;
-
- protected:
-  void showEvent(QShowEvent* event) override {
-    Dialog::showEvent(event);
-    if (!event->spontaneous()) CentreOnScreen(*this);
-  }
-};
-
-// Opens dialog modal to owner. When it is done (accepted, rejected or closed, all of
-// which end in QDialog::done), then runs with its result as a step of the command, and
-// the dialog goes.
+// Opens dialog modal to owner; then runs with its result as a step of the command.
 void OpenThen(QWidget& owner, QDialog& dialog, std::function<void(int result)> then) {
-  QObject::connect(&dialog, &QDialog::finished, &owner,
-                   [&owner, &dialog, then = std::move(then)](int result) {
-                     dialog.deleteLater();
-                     RunCommand(owner, [&] { then(result); });
-                   });
-  platform::KeepingFocus(dialog, [&dialog] { dialog.open(); });
-}
-
-void OpenMessageBox(QWidget& owner, QMessageBox::Icon icon, const QString& text, Closed closed) {
-  auto* box = new ScreenCentred<QMessageBox>(icon, platform::ApplicationTitle(), text,
-                                             QMessageBox::Ok, &owner);
-  box->setFont(owner.font());  // a window takes no font from its parent by itself
-  box->setTextFormat(Qt::PlainText);
-  box->setDefaultButton(QMessageBox::Ok);
-  box->setEscapeButton(QMessageBox::Ok);
-  box->button(QMessageBox::Ok)->setIcon(QIcon());  // a plain "OK", as the platform's boxes have
-  OpenThen(owner, *box, [closed = std::move(closed)](int) {
-    if (closed) closed();
+  OpenModal(dialog, [&owner, then = std::move(then)](int result) {
+    RunCommand(owner, [&] { then(result); });
   });
 }
 
 }  // namespace
-
-void CentreOnScreen(QWidget& window) {
-  QScreen* screen = window.screen();
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
-  const QSize outer = window.frameGeometry().size();
-  window.move(area.x() + (area.width() - outer.width()) / 2,
-              area.y() + (area.height() - outer.height()) / 2);
-}
 
 void InputBox(QWidget& owner, const QString& caption, const QString& prompt,
               const QString& defaultText, TextAnswer answer) {
@@ -121,12 +72,10 @@ void InputBox(QWidget& owner, const QString& caption, const QString& prompt,
 }
 
 void ShowMessage(QWidget& owner, const QString& text, Closed closed) {
-  OpenMessageBox(owner, QMessageBox::NoIcon, text, std::move(closed));
-}
-
-void ShowException(QWidget& owner, const std::exception& error) {
-  OpenMessageBox(owner, QMessageBox::Critical,
-                 QString::fromUtf8(text::AppendFullStop(error.what())), {});
+  OpenThen(owner, MakeMessageBox(owner, QMessageBox::NoIcon, text),
+           [closed = std::move(closed)](int) {
+             if (closed) closed();
+           });
 }
 
 }  // namespace pocken::widgets

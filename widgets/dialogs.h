@@ -1,11 +1,10 @@
 #pragma once
 
-// The modal dialogs the commands use, and the default error report. Each opens modal to the
+// The modal dialogs the commands use. Each opens modal to the
 // window that owns it and returns at once, without an event loop of its own; what the
 // command does with the answer runs when the dialog is done, before control returns to the
 // event loop, and with the failure handling of a click (widgets/command_guard.h).
 
-#include <exception>
 #include <functional>
 
 #include <QString>
@@ -28,19 +27,11 @@ void InputBox(QWidget& owner, const QString& caption, const QString& prompt,
 // application title, centred on the screen; closed runs once it is closed.
 void ShowMessage(QWidget& owner, const QString& text, Closed closed);
 
-// The default error report: the error's UTF-8 message in a message box with the error icon
-// and an "OK" button, captioned with the application title, with a full stop appended by
-// the rule of AppendFullStop (text/full_stop.h).
-void ShowException(QWidget& owner, const std::exception& error);
-
 // Object names of the input dialog's parts, for whoever needs to find them.
 inline constexpr const char* kInputBoxName = "InputBox";
 inline constexpr const char* kInputBoxPromptName = "prompt";
 inline constexpr const char* kInputBoxEditName = "edit";
 
 inline constexpr int kInputBoxMaxLength = 255;
-
-// Moves a top-level widget so that it sits in the middle of its screen's available area.
-void CentreOnScreen(QWidget& window);
 
 }  // namespace pocken::widgets

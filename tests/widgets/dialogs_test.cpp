@@ -27,6 +27,7 @@
 #include "text/integer_text.h"
 #include "widgets/command_guard.h"
 #include "widgets/dialogs.h"
+#include "widgets/error_report.h"
 
 using namespace pocken::platform;
 using namespace pocken::widgets;
