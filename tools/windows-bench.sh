@@ -19,6 +19,7 @@ use_windows_qt
 cmake --workflow --preset windows-bench
 
 wine_fresh_prefix
+# shellcheck disable=SC2016 # expanded by the inner shell
 wine_on_display bash -c '
   set -euo pipefail
   runs="$1" probes=build-windows-bench
