@@ -3,10 +3,11 @@
 # (for example --benchmark_filter=Load). Not part of the tests: timings need a quiet machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/lib/jobs.sh
+source tools/lib/jobs.sh
 
 tools/install-packages.sh bench
-cmake --preset bench
-cmake --build --preset bench --target core_bench window_bench startup_bench long_name_probe
+cmake --workflow --preset bench
 
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 for bench in core_bench window_bench startup_bench; do

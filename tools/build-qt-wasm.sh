@@ -19,30 +19,18 @@ if [ "${POCKEN_IN_DEBIAN_ROOT:-}" != 1 ]; then
   exec tools/in-debian-root.sh "$root_fs" POCKEN_IN_DEBIAN_ROOT=1 tools/build-qt-wasm.sh \
     "$@" >&3 3>&-
 fi
+# shellcheck source=tools/lib/qt-build.sh
+source tools/lib/qt-build.sh
 
-# The browser's Qt must be the very version of the host tools it is built with.
-debian_version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
-version="${debian_version%%+*}"
-multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
+debian_version="$(qt_debian_version)"
 emscripten_version="$(dpkg-query -W -f='${Version}' emscripten)"
-
-options="$(tools/qt-options.sh wasm)"
-mapfile -t configure_options <<<"$options"
-options_id="$(printf '%s\n' qt6-base-"$debian_version" emscripten-"$emscripten_version" \
-  "${configure_options[@]}" | sha256sum | cut -c1-12)"
-cache="${XDG_CACHE_HOME:-$HOME/.cache}/tharnel-pocken-simulator"
-prefix="$cache/qt-$version-wasm-static-$options_id"
-
-if [ "$mode" = build ] && [ -f "$prefix/.complete" ]; then
-  echo "$prefix" >&3
-  exit 0
-fi
+qt_build_start "$mode" wasm wasm-static qt6-base-"$debian_version" emscripten-"$emscripten_version"
 
 # Qt looks for emscripten in an SDK's layout: a .emscripten file naming the folder, below
 # EMSDK, that holds emcc and emscripten's CMake files. Links to Debian's files give it; it
 # stays with the installed Qt, whose CMake files read it again when the program is built.
-tools/wasm-emsdk.sh "$prefix/emsdk"
-export EMSDK="$prefix/emsdk"
+tools/wasm-emsdk.sh "$qt_prefix/emsdk"
+export EMSDK="$qt_prefix/emsdk"
 # Debian's emscripten runs with Debian's Python and its JavaScript tools with Debian's node
 # modules (acorn).
 export EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
@@ -50,7 +38,7 @@ export EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
 # variants for native WebAssembly exceptions (libc++, libc++abi, libunwind). A copy of that
 # cache that emscripten may add to builds them from Debian's sources of them at their first
 # use; the installed Qt links to it, and the program's build uses it too.
-em_cache="$cache/emscripten-$emscripten_version-cache"
+em_cache="$pocken_cache/emscripten-$emscripten_version-cache"
 if [ ! -d "$em_cache" ]; then
   rm -rf "$em_cache-copy"
   cp -a /usr/share/emscripten/cache "$em_cache-copy"
@@ -59,25 +47,7 @@ fi
 ln -sfn "$em_cache" "$EMSDK/cache"
 export EM_CACHE="$EMSDK/cache" EM_FROZEN_CACHE=0
 
-work="$cache/qt-$version-wasm-static-$options_id-work"
-source_dir="$(tools/fetch-qt-sources.sh "$work" "$debian_version")"
-
-mkdir -p "$work/build"
-cd "$work/build"
-# Configuring again is cheap and leaves what is built; ninja then goes on where it stopped.
-"$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" -- \
-  -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" -G Ninja
-if [ "$mode" = --dry-run ]; then
-  ninja -n | tail -1 >&3
-  exit 0
-fi
-cmake --build . --parallel "${POCKEN_BUILD_JOBS:-2}"
-cmake --install .
-
-# The licence texts of Qt and of the third-party code in its sources, for the page.
-"$root/tools/copy-qt-licenses.sh" "$source_dir" "$prefix"
-
-cd /
-rm -rf "$work"
-touch "$prefix/.complete"
-echo "$prefix" >&3
+qt_fetch_sources
+# shellcheck disable=SC2119 # no CMake arguments of its own
+qt_configure
+qt_build_finish

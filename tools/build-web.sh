@@ -7,6 +7,10 @@
 set -euo pipefail
 exec 3>&1 1>&2
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/lib/jobs.sh
+source tools/lib/jobs.sh
+# shellcheck source=tools/lib/qt-host.sh
+source tools/lib/qt-host.sh
 
 if [ "${POCKEN_IN_DEBIAN_ROOT:-}" != 1 ]; then
   tools/install-packages.sh wasm
@@ -17,14 +21,13 @@ if [ "${POCKEN_IN_DEBIAN_ROOT:-}" != 1 ]; then
     POCKEN_WEB_ICONS="$PWD/build-wasm-icons" tools/build-web.sh >&3 3>&-
 fi
 
-POCKEN_QT_HOST_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
+POCKEN_QT_HOST_CMAKE_DIR="$(qt_host_cmake_dir)"
 export POCKEN_QT_HOST_CMAKE_DIR
 # A build folder set up against another Qt cannot be pointed at this one.
 configured="$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' build-wasm/CMakeCache.txt 2>/dev/null || true)"
 [ "$configured" = "$POCKEN_QT_WASM/lib/cmake/Qt6/qt.toolchain.cmake" ] || rm -rf build-wasm
 
-cmake --preset wasm
-cmake --build --preset wasm
+cmake --workflow --preset wasm
 rm -rf build-wasm/site
 cmake --install build-wasm --prefix build-wasm/site
 echo "$PWD/build-wasm/site" >&3

@@ -12,6 +12,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
+# shellcheck source=tools/lib/jobs.sh
+source tools/lib/jobs.sh
+# shellcheck source=tools/lib/windows-qt.sh
+source tools/lib/windows-qt.sh
 
 scope="${1:-deb}"
 case "$scope" in
@@ -24,9 +28,7 @@ esac
 tools/install-packages.sh deb reproducible
 if [[ " ${presets[*]} " == *" windows "* ]]; then
   tools/install-packages.sh windows
-  POCKEN_QT_WINDOWS="$(tools/build-qt-windows.sh)"
-  POCKEN_QT_HOST_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
-  export POCKEN_QT_WINDOWS POCKEN_QT_HOST_CMAKE_DIR
+  use_windows_qt
 fi
 
 # The commit is fixed now: both builds are of it, whatever happens to the checkout meanwhile.

@@ -8,6 +8,8 @@
 set -euo pipefail
 exec 3>&1 1>&2
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=tools/lib/cache.sh
+source "$root/tools/lib/cache.sh"
 
 suite=trixie
 archive=http://deb.debian.org/debian
@@ -26,8 +28,7 @@ sources=("deb $archive $suite main" "deb-src $archive $suite main")
 
 root_id="$(printf '%s\n' "$suite" "${sources[@]}" "${mmdebstrap_options[@]}" |
   sha256sum | cut -c1-12)"
-cache="${XDG_CACHE_HOME:-$HOME/.cache}/tharnel-pocken-simulator"
-target="$cache/debian-$suite-root-$root_id"
+target="$pocken_cache/debian-$suite-root-$root_id"
 
 if [ -f "$target/.complete" ]; then
   echo "$target" >&3
@@ -38,7 +39,7 @@ fi
 # mmdebstrap cannot go on with a root it did not finish: it starts that one afresh.
 work="$target-work"
 rm -rf "$work"
-mkdir -p "$cache"
+mkdir -p "$pocken_cache"
 mmdebstrap --mode=root --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
   "${mmdebstrap_options[@]}" "$suite" "$work" "${sources[@]}"
 # What went in, for the keys of what is built inside.

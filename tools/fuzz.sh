@@ -5,12 +5,13 @@
 # build-fuzz/artifacts/ and replays with: build-fuzz/fuzz/save_file_fuzzer FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/lib/jobs.sh
+source tools/lib/jobs.sh
 
 inputs="${1:-1000000}"
 
 tools/install-packages.sh fuzz
-cmake --preset fuzz
-cmake --build --preset fuzz
+cmake --workflow --preset fuzz
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

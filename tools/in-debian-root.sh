@@ -9,13 +9,14 @@ set -euo pipefail
 root_fs="$1"
 shift
 root="$(cd "$(dirname "$0")/.." && pwd)"
-cache="${XDG_CACHE_HOME:-$HOME/.cache}/tharnel-pocken-simulator"
-mkdir -p "$cache"
+# shellcheck source=tools/lib/cache.sh
+source "$root/tools/lib/cache.sh"
+mkdir -p "$pocken_cache"
 
 # A clean environment: the root's own tools first, nothing of this machine's set-up.
 environment=(
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8
-  XDG_CACHE_HOME="${cache%/tharnel-pocken-simulator}" TERM="${TERM:-dumb}"
+  XDG_CACHE_HOME="${pocken_cache%/tharnel-pocken-simulator}" TERM="${TERM:-dumb}"
 )
 # A reproducible build's time stamp goes through; clang refuses an empty one.
 [ -n "${SOURCE_DATE_EPOCH:-}" ] && environment+=(SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH")
@@ -35,4 +36,4 @@ exec unshare --mount --propagation private -- /bin/bash -euo pipefail -c '
     mount --bind "$shared" "$root_fs$shared"
   done
   exec chroot "$root_fs" /usr/bin/env -i -C "$cwd" "$@"
-' in-debian-root "$root_fs" "$root" "$cache" "$PWD" "${environment[@]}" "$@"
+' in-debian-root "$root_fs" "$root" "$pocken_cache" "$PWD" "${environment[@]}" "$@"

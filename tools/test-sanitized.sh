@@ -4,8 +4,8 @@
 # undefined behaviour (-fno-sanitize-recover=all) and LeakSanitizer fails a test on a leak.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/lib/jobs.sh
+source tools/lib/jobs.sh
 
 tools/install-packages.sh sanitize
-cmake --preset sanitize
-cmake --build --preset sanitize
-ctest --preset sanitize
+cmake --workflow --preset sanitize

@@ -2,6 +2,8 @@
 # Sets up a Debian 12 machine, builds everything and runs the whole test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/lib/jobs.sh
+source tools/lib/jobs.sh
 
 tools/install-packages.sh default
 

@@ -8,15 +8,15 @@
 #                            without Qt, run under node: a few minutes, part of tools/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/lib/jobs.sh
+source tools/lib/jobs.sh
 
 scope="${1:-all}"
 case "$scope" in
   all) ;;
   core)
     tools/install-packages.sh wasm-core
-    cmake --preset wasm-core
-    cmake --build --preset wasm-core
-    ctest --preset wasm-core
+    cmake --workflow --preset wasm-core
     exit 0
     ;;
   *) echo "usage: tools/web-test.sh [core]" >&2; exit 2 ;;

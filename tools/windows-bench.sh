@@ -7,25 +7,24 @@
 #   tools/windows-bench.sh [runs]   (7 unless given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/lib/jobs.sh
+source tools/lib/jobs.sh
+# shellcheck source=tools/lib/windows-qt.sh
+source tools/lib/windows-qt.sh
+# shellcheck source=tools/lib/wine.sh
+source tools/lib/wine.sh
 
 tools/install-packages.sh windows
-POCKEN_QT_WINDOWS="$(tools/build-qt-windows.sh)"
-POCKEN_QT_HOST_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
-export POCKEN_QT_WINDOWS POCKEN_QT_HOST_CMAKE_DIR
-cmake --preset windows-bench
-cmake --build --preset windows-bench
+use_windows_qt
+cmake --workflow --preset windows-bench
 
-scratch="$(mktemp -d)"
-export WINEPREFIX="$scratch/prefix" TMPDIR="$scratch" WINEDEBUG=-all RUNS="${1:-7}"
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-mkdir "$WINEPREFIX"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+wine_fresh_prefix
+# shellcheck disable=SC2016 # expanded by the inner shell
+wine_on_display bash -c '
   set -euo pipefail
-  wineserver -p
-  wine wineboot --init 2>/dev/null
-  probes=build-windows-bench
+  runs="$1" probes=build-windows-bench
   # One start of each first, so that neither pays for what wine sets up once.
   tools/startup-times.py 1 wine "$probes/startup_form_probe.exe" -- \
     wine "$probes/startup_bare_probe.exe" >/dev/null
-  tools/startup-times.py "$RUNS" wine "$probes/startup_form_probe.exe" -- \
-    wine "$probes/startup_bare_probe.exe"'
+  tools/startup-times.py "$runs" wine "$probes/startup_form_probe.exe" -- \
+    wine "$probes/startup_bare_probe.exe"' windows-bench "${1:-7}"

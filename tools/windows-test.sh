@@ -11,6 +11,12 @@
 # Each run uses a fresh wine prefix in a temporary folder and removes it afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/lib/jobs.sh
+source tools/lib/jobs.sh
+# shellcheck source=tools/lib/windows-qt.sh
+source tools/lib/windows-qt.sh
+# shellcheck source=tools/lib/wine.sh
+source tools/lib/wine.sh
 
 scope="${1:-all}"
 case "$scope" in
@@ -21,35 +27,20 @@ esac
 
 tools/install-packages.sh "$preset"
 if [ "$preset" = windows ]; then
-  POCKEN_QT_WINDOWS="$(tools/build-qt-windows.sh)"
-  POCKEN_QT_HOST_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
-  export POCKEN_QT_WINDOWS POCKEN_QT_HOST_CMAKE_DIR
+  use_windows_qt
 fi
+cmake --workflow --preset "$preset"
 
-cmake --preset "$preset"
-cmake --build --preset "$preset"
-
-# The prefix and wine's server folder (it follows TMPDIR) live in one temporary folder.
-scratch="$(mktemp -d)"
-export WINEPREFIX="$scratch/prefix" TMPDIR="$scratch" WINEDEBUG=-all
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-mkdir "$WINEPREFIX"
-
+wine_fresh_prefix
 if [ "$preset" = windows-core ]; then
-  # One server for all tests, and the prefix set up before them, so that parallel tests do
-  # not race to create it.
-  wineserver -p
-  wine wineboot --init 2>/dev/null
+  wine_boot
   ctest --preset windows-core
   exit 0
 fi
 
-# The whole run on one virtual display, the prefix's set-up included: wine's desktop
-# process starts with it and must know the display, or later windows cannot be created.
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+# The whole run on one virtual display, the prefix's set-up included.
+wine_on_display bash -c '
   set -euo pipefail
-  wineserver -p
-  wine wineboot --init 2>/dev/null
   # wine 8 plays Windows 7 unless told otherwise; the test of the manifest sees Windows 10,
   # the version the program is made for, which tells older versions to undeclared programs.
   wine reg add "HKCU\\Software\\Wine\\AppDefaults\\manifest_test.exe" /v Version /d win10 /f \
