@@ -1,4 +1,4 @@
-// The POSIX half's calls that only Linux has: extended attributes with the access list
+// The unix half's calls that only Linux has: extended attributes with the access list
 // among them, file and folder flags, mounts, reserved disk space.
 
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "savefile/native_file_posix.h"
+#include "savefile/native_file_unix.h"
 
 namespace pocken::native_file {
 namespace {

@@ -1,4 +1,4 @@
-// The POSIX half of native_file.h. The system resolves every name itself, so that its own
+// The unix half of native_file.h. The system resolves every name itself, so that its own
 // rules for links apply (the length of a chain, links planted in a shared folder); a save
 // then finds out where the file it opened lies. It decides once how to save over it: by a
 // replace where a new file can be all that the old one was, by a rewrite in place
@@ -21,8 +21,8 @@
 
 #include "savefile/file_error.h"
 #include "savefile/native_file.h"
-#include "savefile/native_file_posix.h"
-#include "savefile/native_file_shared.h"
+#include "savefile/native_file_p.h"
+#include "savefile/native_file_unix.h"
 
 namespace pocken::native_file {
 

@@ -10,7 +10,7 @@
 // The files that emscripten's IDBFS holds in memory are written to the browser's IndexedDB,
 // and read back from it, only by a sync; each sync writes every changed file whole in one
 // transaction, so the storage holds a save's old file or its new one, never a part. The
-// syncs themselves are persistent_folder_browser.js's: the folder is read before main()
+// syncs themselves are persistent_folder_wasm.js's: the folder is read before main()
 // starts, and a save's sync ends after the save has returned, without the program waiting.
 
 namespace pocken::persistent_folder {

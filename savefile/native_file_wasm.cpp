@@ -1,7 +1,7 @@
 // The browser's file system (emscripten) has no extended attributes, access lists, file or
 // folder flags or mounts of its own, and allocates as it writes.
 
-#include "savefile/native_file_posix.h"
+#include "savefile/native_file_unix.h"
 
 namespace pocken::native_file {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the POSIX half of native_file asks of the system under it beyond POSIX: Linux
+// What the unix half of native_file asks of the system under it beyond POSIX: Linux
 // (native_file_linux.cpp) has all of it, the browser's file system
-// (native_file_browser.cpp) none.
+// (native_file_wasm.cpp) none.
 
 #include <sys/types.h>
 
