@@ -1,4 +1,4 @@
-#include "savefile/native_file_shared.h"
+#include "savefile/native_file_p.h"
 
 #include <algorithm>
 #include <cstdint>

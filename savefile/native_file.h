@@ -1,7 +1,7 @@
 #pragma once
 
-// The file calls that differ between POSIX and Windows (native_file_posix.cpp,
-// native_file_windows.cpp), and nothing else. Every failure is thrown as a FileFault; the
+// The file calls that differ between unix and Windows (native_file_unix.cpp,
+// native_file_win.cpp), and nothing else. Every failure is thrown as a FileFault; the
 // caller adds the file's shown path.
 
 #include <cstddef>

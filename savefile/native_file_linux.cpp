@@ -1,21 +1,26 @@
-// The POSIX half's calls that only Linux has: extended attributes with the access list
-// among them, file and folder flags, mounts, reserved disk space.
+// The unix half's calls that only Linux has: a folder opened by O_PATH, unnamed files
+// (O_TMPFILE) and their link, an open file's path under /proc, extended attributes with the
+// access list among them, file and folder flags, mounts, reserved disk space.
 
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "savefile/native_file_posix.h"
+#include "savefile/native_file_unix.h"
 
 namespace pocken::native_file {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kAccessList = "system.posix_acl_access";
 
@@ -58,7 +63,36 @@ std::optional<int> UserFlags(int fd) {
   return std::nullopt;
 }
 
+// The name under /proc for the file that fd is open on.
+std::string SelfLink(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
+}
+
 }  // namespace
+
+int OpenFolder(const fs::path& folder) {
+  return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+fs::path PathOf(int fd) {
+  char target[PATH_MAX];
+  const ssize_t length = ::readlink(SelfLink(fd).c_str(), target, sizeof target);
+  if (length <= 0 || static_cast<std::size_t>(length) == sizeof target) return {};
+  return std::string(target, static_cast<std::size_t>(length));
+}
+
+int OpenUnnamedFile(int folder, mode_t mode) {
+  return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+bool LinkUnnamedFile(int fd, int folder, const fs::path& as) {
+  if (::linkat(AT_FDCWD, SelfLink(fd).c_str(), folder, as.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    return true;
+  }
+  // Without /proc, a privileged process can still link the file by its descriptor.
+  if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0) return false;
+  return ::linkat(fd, "", folder, as.c_str(), AT_EMPTY_PATH) == 0;
+}
 
 bool CopyAttributes(int from, int to) {
   const auto names = AttributeNames(from);

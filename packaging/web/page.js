@@ -5,7 +5,9 @@
 // the page's files for visits without the network.
 'use strict';
 
-const saveFile = '/home/web_user/Test.sav';
+// Test.sav in emscripten's file system, in the folder that the program keeps in the
+// browser's storage; known once the program has loaded.
+let saveFile = null;
 
 function element(id) {
   return document.getElementById(id);
@@ -170,6 +172,7 @@ document.addEventListener('DOMContentLoaded', async () => {
         mark('program-started');
         element('loading').hidden = true;
         screen.hidden = false;
+        saveFile = `${config.pockenFolder}/Test.sav`;
         enableStorage(config);
         programLoaded();
       },

@@ -124,6 +124,12 @@ export async function click(page, form, x, y) {
   await page.mouse.click(form.x + x, form.y + y);
 }
 
+// Where the page keeps Test.sav in emscripten's file system, as the page names it once the
+// program has loaded.
+export function saveFileOf(page) {
+  return page.evaluate(() => saveFile);
+}
+
 // The contents of a file in the browser's persistent storage for the page (emscripten's
 // IDBFS keeps each file in the database named after its folder), or null.
 export async function storedFile(page, path) {

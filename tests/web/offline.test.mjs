@@ -15,7 +15,7 @@ import { fileURLToPath } from 'node:url';
 import { PNG } from 'pngjs';
 
 import {
-  click, cropNow, launchBrowser, settled, storedFile, waitForChange, waitForForm,
+  click, cropNow, launchBrowser, saveFileOf, settled, storedFile, waitForChange, waitForForm,
   waitForStoredChange,
 } from './browser.mjs';
 import { bandCounts, decodeSave } from './save_file.mjs';
@@ -23,7 +23,6 @@ import { bandCounts, decodeSave } from './save_file.mjs';
 const site = process.env.POCKEN_WEB_SITE;
 const shots = process.env.POCKEN_WEB_SHOTS || mkdtempSync(join(tmpdir(), 'pocken-shots-'));
 const checkout = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const saveFile = '/home/web_user/Test.sav';
 
 // Places in the form's client area, as the form lays its controls out.
 const grid = { x: 48, y: 48, width: 473, height: 241 };
@@ -215,7 +214,7 @@ test('with the network gone, a reload paints the form, and Reset, Speichern, a r
   await press('reset');
   await waitForChange(page, form, grid, empty);
   await press('save');
-  const saved = await waitForStoredChange(page, saveFile, null);
+  const saved = await waitForStoredChange(page, await saveFileOf(page), null);
   assert.equal(saved.length, 137 * 17 + 8);
   assert.deepEqual(bandCounts(decodeSave(saved).patients), [7, 30, 41, 24, 16, 9, 10]);
   const shown = await settled(page, form, cells);
@@ -224,7 +223,7 @@ test('with the network gone, a reload paints the form, and Reset, Speichern, a r
   form = await waitForForm(page);
   const fresh = await cropNow(page, form, grid);
   assert.ok(!(await cropNow(page, form, cells)).equals(shown), 'a new start shows an empty grid');
-  assert.ok((await storedFile(page, saveFile)).equals(saved));
+  assert.ok((await storedFile(page, await saveFileOf(page))).equals(saved));
   await press('load');
   await waitForChange(page, form, grid, fresh);
   assert.ok((await settled(page, form, cells)).equals(shown), 'Laden gives back the saved grid');

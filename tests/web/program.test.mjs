@@ -9,7 +9,7 @@ import { after, before, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import {
-  click, cropNow, launchBrowser, settled, storedFile, waitForChange, waitForForm,
+  click, cropNow, launchBrowser, saveFileOf, settled, storedFile, waitForChange, waitForForm,
   waitForStoredChange,
 } from './browser.mjs';
 import { bandCounts, decodeSave } from './save_file.mjs';
@@ -17,7 +17,6 @@ import { PNG } from 'pngjs';
 
 const pageUrl = process.env.POCKEN_WEB_URL;
 const shots = process.env.POCKEN_WEB_SHOTS || mkdtempSync(join(tmpdir(), 'pocken-shots-'));
-const saveFile = '/home/web_user/Test.sav';
 
 // Places in the form's client area, as the form lays its controls out.
 const grid = { x: 48, y: 48, width: 473, height: 241 };
@@ -59,7 +58,7 @@ async function press(name) {
 
 async function save(previous) {
   await press('save');
-  return waitForStoredChange(page, saveFile, previous);
+  return waitForStoredChange(page, await saveFileOf(page), previous);
 }
 
 function whole() {
@@ -199,7 +198,7 @@ test('Speichern, a reload and Laden give back the same grid', async () => {
   form = await waitForForm(page);
   const fresh = await cropNow(page, form, grid);
   assert.ok(!(await cropNow(page, form, cells)).equals(saved.cells), 'a new start shows an empty grid');
-  assert.ok((await storedFile(page, saveFile)).equals(files.nextDay));
+  assert.ok((await storedFile(page, await saveFileOf(page))).equals(files.nextDay));
   await press('load');
   await waitForChange(page, form, grid, fresh);
   await shoot('8-loaded-after-reload');
@@ -232,7 +231,8 @@ test('a damaged upload gives the reader\'s error and leaves the roster as it was
     await page.waitForFunction(() => document.getElementById('storage-status').textContent !== '');
     const told = await page.$eval('#storage-status', (status) => status.textContent);
     assert.match(told, /^Test.sav hochgeladen/);
-    assert.ok((await storedFile(page, saveFile)).equals(files.nextDay.subarray(0, 1000)));
+    const stored = await storedFile(page, await saveFileOf(page));
+    assert.ok(stored.equals(files.nextDay.subarray(0, 1000)));
     const shown = await settled(page, form, whole());
     const shownCells = await settled(page, form, cells);
     await press('load');
@@ -258,7 +258,7 @@ test('a click right after a dialog\'s OK acts on what the command left', async (
   await page.keyboard.type('2');
   await page.keyboard.press('Enter');
   await press('save');
-  const saved = await waitForStoredChange(page, saveFile, files.nextDay);
+  const saved = await waitForStoredChange(page, await saveFileOf(page), files.nextDay);
   await waitForNoDialog(shown);
   const before = decodeSave(files.nextDay).patients;
   const now = decodeSave(saved).patients;

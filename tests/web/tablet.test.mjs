@@ -9,12 +9,11 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import { PNG } from 'pngjs';
 
-import { launchBrowser, storedFile, waitForStoredChange } from './browser.mjs';
+import { launchBrowser, saveFileOf, storedFile, waitForStoredChange } from './browser.mjs';
 import { decodeSave } from './save_file.mjs';
 
 const pageUrl = process.env.POCKEN_WEB_URL;
 const shots = process.env.POCKEN_WEB_SHOTS || '';
-const saveFile = '/home/web_user/Test.sav';
 
 const screen = { width: 1180, height: 820, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const tablets = [
@@ -174,11 +173,11 @@ class Tablet {
 
   async save(previous) {
     await this.press('save');
-    return decodeSave(await waitForStoredChange(this.page, saveFile, previous));
+    return decodeSave(await waitForStoredChange(this.page, await saveFileOf(this.page), previous));
   }
 
   async stored() {
-    return storedFile(this.page, saveFile);
+    return storedFile(this.page, await saveFileOf(this.page));
   }
 
   // An on-screen keyboard's word, as Android's and iOS's keyboards send a suggestion.
@@ -456,7 +455,7 @@ for (const kind of tablets) {
 
     const savedHealers = async () => {
       await tablet.press('save');
-      bytes = await waitForStoredChange(tablet.page, saveFile, bytes);
+      bytes = await waitForStoredChange(tablet.page, await saveFileOf(tablet.page), bytes);
       return Object.fromEntries(decodeSave(bytes).patients.filter((p) => p.healer !== '')
         .map((p) => [p.id, p.healer]));
     };

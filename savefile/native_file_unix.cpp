@@ -1,4 +1,4 @@
-// The POSIX half of native_file.h. The system resolves every name itself, so that its own
+// The unix half of native_file.h. The system resolves every name itself, so that its own
 // rules for links apply (the length of a chain, links planted in a shared folder); a save
 // then finds out where the file it opened lies. It decides once how to save over it: by a
 // replace where a new file can be all that the old one was, by a rewrite in place
@@ -12,17 +12,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <optional>
-#include <string>
 #include <system_error>
 #include <utility>
 
 #include "savefile/file_error.h"
 #include "savefile/native_file.h"
-#include "savefile/native_file_posix.h"
-#include "savefile/native_file_shared.h"
+#include "savefile/native_file_p.h"
+#include "savefile/native_file_unix.h"
 
 namespace pocken::native_file {
 
@@ -92,8 +90,8 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// A folder and the name of an entry in it. The folder is held by O_PATH, for which search
-// permission suffices: a folder of mode 0300 takes new files too.
+// A folder and the name of an entry in it. Where the system can hold the folder for search
+// alone, a folder of mode 0300 takes new files too.
 struct Place {
   Descriptor folder;
   fs::path name;
@@ -102,12 +100,12 @@ struct Place {
 };
 
 Place OpenFolderOf(const fs::path& folder, const fs::path& name) {
-  return {Descriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), name};
+  return {Descriptor(OpenFolder(folder)), name};
 }
 
 // The place of the opened file among the candidates: the name itself, or where the
-// system's links led (Linux tells it under /proc). Empty where that cannot be told, or
-// where the file has moved meanwhile.
+// system's links led. Empty where that cannot be told, or where the file has moved
+// meanwhile.
 Place Locate(const fs::path& file, int fd, const struct stat& opened) {
   const auto holds = [&](const Place& place) {
     struct stat entry {};
@@ -117,11 +115,8 @@ Place Locate(const fs::path& file, int fd, const struct stat& opened) {
   };
   Place place = OpenFolderOf(FolderOf(file), file.filename());
   if (holds(place)) return place;
-  char target[PATH_MAX];
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  const ssize_t length = ::readlink(self.c_str(), target, sizeof target);
-  if (length <= 0 || static_cast<std::size_t>(length) == sizeof target) return {};
-  const fs::path real(std::string(target, static_cast<std::size_t>(length)));
+  const fs::path real = PathOf(fd);
+  if (real.empty()) return {};
   place = OpenFolderOf(real.parent_path(), real.filename());
   return holds(place) ? std::move(place) : Place{};
 }
@@ -137,15 +132,12 @@ bool NameLeadsTo(const fs::path& file, int fd) {
   return ::fstat(fd, &opened) == 0 && NameLeadsTo(file, opened);
 }
 
-// A temporary file in a folder; on Linux an unnamed one, which no crash can leave behind.
-// It is locked from the start, so that a named one whose lock is free is known to be
-// abandoned. A named one is removed again unless it was renamed over the target.
+// A temporary file in a folder; an unnamed one where the system can make it, which no crash
+// can leave behind. It is locked from the start, so that a named one whose lock is free is
+// known to be abandoned. A named one is removed again unless it was renamed over the target.
 class Temporary {
  public:
-  Temporary(int folder, mode_t mode) : folder_(folder) {
-#ifdef O_TMPFILE
-    fd_ = Descriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-#endif
+  Temporary(int folder, mode_t mode) : folder_(folder), fd_(OpenUnnamedFile(folder, mode)) {
     // Where an unnamed file cannot be made (the file system may not know them), a named one
     // is tried, so that a failure reads as a plain create's would.
     for (int attempt = 0; !fd_ && attempt < 16; ++attempt) {
@@ -163,12 +155,8 @@ class Temporary {
   Temporary(const Temporary&) = delete;
   Temporary& operator=(const Temporary&) = delete;
 
-  int fd() const {
-    return fd_.get();
-  }
-  explicit operator bool() const {
-    return static_cast<bool>(fd_);
-  }
+  int fd() const { return fd_.get(); }
+  explicit operator bool() const { return static_cast<bool>(fd_); }
 
   // Gives the finished file the target's name, atomically; false with errno on failure.
   bool Publish(const fs::path& target) {
@@ -185,23 +173,15 @@ class Temporary {
   // A link cannot replace a file: a missing target is linked directly, an existing one
   // through a fresh name that is renamed over it at once.
   bool LinkUnnamed(const fs::path& target) {
-    if (Link(target)) return true;
+    if (LinkUnnamedFile(fd_.get(), folder_, target)) return true;
     if (errno != EEXIST) return false;
     for (int attempt = 0; attempt < 16; ++attempt) {
       name_ = FreshName();
-      if (Link(name_)) return true;
+      if (LinkUnnamedFile(fd_.get(), folder_, name_)) return true;
       if (errno != EEXIST) break;
     }
     name_.clear();
     return false;
-  }
-
-  bool Link(const fs::path& as) const {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
-    if (::linkat(AT_FDCWD, self.c_str(), folder_, as.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-    // Without /proc, a privileged process can still link the file by its descriptor.
-    if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0) return false;
-    return ::linkat(fd_.get(), "", folder_, as.c_str(), AT_EMPTY_PATH) == 0;
   }
 
   int folder_;

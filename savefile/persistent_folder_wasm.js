@@ -5,6 +5,8 @@
 // after it has written its file, and what another tab stored is read again whenever the page
 // is shown again. Syncs run one after the other, in the order asked for.
 (() => {
+  // emscripten's home folder. The program enters it at its start, and the page finds
+  // Test.sav there (Module.pockenFolder).
   const folder = '/home/web_user';
   // EIO, for failures that carry no errno of their own (those of IndexedDB itself).
   const ioError = 29;
@@ -67,6 +69,20 @@
       });
     }
   });
+
+  Module.pockenFolder = folder;
+
+  // For the program at its start: 0 once it works in the folder, or the errno of the failure
+  // to mount the folder, to read it from the storage or to enter it.
+  Module.pockenEnterFolder = () => {
+    if (Module.pockenFolderError) return Module.pockenFolderError;
+    try {
+      FS.chdir(folder);
+      return 0;
+    } catch (error) {
+      return errnoOf(error);
+    }
+  };
 
   // For the program after a save, and for the page after it put a file into the folder.
   Module.pockenStoreFolder = () => sync(false);

@@ -10,7 +10,7 @@
 
 #include "savefile/file_error.h"
 #include "savefile/native_file.h"
-#include "savefile/native_file_shared.h"
+#include "savefile/native_file_p.h"
 
 namespace pocken::native_file {
 namespace {

@@ -1,13 +1,16 @@
 #pragma once
 
-// What the POSIX half of native_file asks of the system under it beyond POSIX: Linux
-// (native_file_linux.cpp) has all of it, the browser's file system
-// (native_file_browser.cpp) none.
+// What the unix half of native_file asks of the system under it beyond POSIX: a folder
+// held for search alone, unnamed temporary files and their link into a folder, the path of
+// an open file, extended attributes with the access list, file and folder flags, mounts and
+// reserved disk space. Linux (native_file_linux.cpp) has all of it; the browser's file
+// system (native_file_wasm.cpp) has the path of an open file, and none of the rest.
 
 #include <sys/types.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <filesystem>
 
 #include "savefile/file_error.h"
 
@@ -15,6 +18,21 @@ namespace pocken::native_file {
 
 // Throws the FileFault of step with the system's text for error.
 [[noreturn]] void Fail(FileStep step, int error = errno);
+
+// Opens folder to name entries in it, for which search permission suffices where the
+// system allows; -1 with errno on failure.
+int OpenFolder(const std::filesystem::path& folder);
+
+// Where the open file fd lies, its links resolved; empty where the system cannot tell.
+std::filesystem::path PathOf(int fd);
+
+// A new file in folder that has no name, for writing, which no crash can leave behind; -1
+// where it cannot be made.
+int OpenUnnamedFile(int folder, mode_t mode);
+
+// Gives the file of OpenUnnamedFile the name as in folder; false with errno on failure,
+// EEXIST where the name is taken.
+bool LinkUnnamedFile(int fd, int folder, const std::filesystem::path& as);
 
 // Gives to the extended attributes of from, the access list among them, and nothing
 // else: false where any of them could not be set (the file system or the system's policy

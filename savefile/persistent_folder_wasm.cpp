@@ -1,7 +1,5 @@
 #include <emscripten.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <system_error>
 
 #include "savefile/file_error.h"
@@ -10,22 +8,20 @@
 // The files that emscripten's IDBFS holds in memory are written to the browser's IndexedDB,
 // and read back from it, only by a sync; each sync writes every changed file whole in one
 // transaction, so the storage holds a save's old file or its new one, never a part. The
-// syncs themselves are persistent_folder_browser.js's: the folder is read before main()
+// folder and its syncs are persistent_folder_wasm.js's: the folder is read before main()
 // starts, and a save's sync ends after the save has returned, without the program waiting.
 
 namespace pocken::persistent_folder {
 namespace {
 
-// The home folder of emscripten's file system, which the page knows too.
-constexpr const char* kFolder = "/home/web_user";
-
 bool opened = false;
 int openError = 0;
 
 // clang-format off
-// 0, or the errno of the failure to mount the folder or to read it from the storage.
-EM_JS(int, FolderError, (), {
-  return Module.pockenFolderError || 0;
+// Makes the folder the working folder: 0, or the errno of the failure to mount it, to read
+// it from the storage or to enter it.
+EM_JS(int, EnterFolder, (), {
+  return Module.pockenEnterFolder();
 });
 
 // Starts storing the folder; a failure reaches the page (Module.onStorageError).
@@ -41,8 +37,7 @@ void FailIfUnopened(FileStep step) {
 }  // namespace
 
 void Open() {
-  openError = FolderError();
-  if (openError == 0 && ::chdir(kFolder) != 0) openError = errno;
+  openError = EnterFolder();
   opened = openError == 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the POSIX and the Windows half of native_file have in common.
+// What the unix and the Windows half of native_file have in common (native_file.cpp);
+// not for its callers.
 
 #include <filesystem>
 #include <string_view>
