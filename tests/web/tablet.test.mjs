@@ -521,7 +521,7 @@ for (const kind of tablets) {
 
     const saved = async () => {
       await tablet.press('save');
-      bytes = await waitForStoredChange(tablet.page, saveFile, bytes);
+      bytes = await waitForStoredChange(tablet.page, await saveFileOf(tablet.page), bytes);
       return bytes;
     };
     const buttonsEnabled = async () => [await tablet.enabled('undo'), await tablet.enabled('redo')];
