@@ -19,16 +19,7 @@ QString Number(std::int32_t value) {
   return Text(text::IntegerText(value));
 }
 
-// The tally grid's lines below its header row when nothing is drawn yet.
-constexpr std::size_t kFreshTallyLines = 4;
-
 }  // namespace
-
-Drawing EmptyDrawing() {
-  Drawing drawing;
-  drawing.tally.resize(kFreshTallyLines);
-  return drawing;
-}
 
 Drawing DrawingOf(const StatusReport& report) {
   Drawing drawing;

@@ -27,9 +27,6 @@ struct Drawing {
   bool operator==(const Drawing&) const = default;
 };
 
-// A fresh window's: four empty tally lines and no other text.
-Drawing EmptyDrawing();
-
 Drawing DrawingOf(const StatusReport& report);
 
 }  // namespace pocken

@@ -65,6 +65,8 @@ MainWindow::MainWindow(Game& game, QWidget* parent)
     : QWidget(parent), game_(game), ui_(std::make_unique<Ui::MainWindow>()) {
   CreateControls();
   WriteFixedTexts();
+  // Nothing drawn yet: the tally grid's empty lines, as it was made.
+  drawing_.tally.resize(static_cast<std::size_t>(widgets::RowCount(*ui_->tallyGrid) - 1));
 }
 
 MainWindow::~MainWindow() = default;
@@ -86,7 +88,7 @@ void MainWindow::Draw(const StatusReport& report) {
   Show(DrawingOf(report));
 }
 
-void MainWindow::Show(const Drawing& drawing) {
+void MainWindow::Show(Drawing drawing) {
   // 1. The healer tally, below the header row. No healer of an earlier run stays: rows the
   // tally no longer needs are dropped with their texts, and every row it shows is written
   // whole.
@@ -115,22 +117,22 @@ void MainWindow::Show(const Drawing& drawing) {
 
   // 5. The last-day count.
   SetLabelText(*ui_->lastDayCount, drawing.lastDayCount);
-  drawing_ = drawing;
+  drawing_ = std::move(drawing);
 }
 
 void MainWindow::Undo() {
   if (QApplication::activeModalWidget() != nullptr || !history_.CanUndo()) return;
-  Step before = history_.Undo({game_, drawing_}, game_.Footprint());
-  game_ = std::move(before.game);
-  Show(before.drawing);
-  TellUndoAvailable();
+  Restore(history_.Undo({game_, drawing_}, game_.Footprint()));
 }
 
 void MainWindow::Redo() {
   if (QApplication::activeModalWidget() != nullptr || !history_.CanRedo()) return;
-  Step after = history_.Redo({game_, drawing_}, game_.Footprint());
-  game_ = std::move(after.game);
-  Show(after.drawing);
+  Restore(history_.Redo({game_, drawing_}, game_.Footprint()));
+}
+
+void MainWindow::Restore(Step step) {
+  game_ = std::move(step.game);
+  Show(std::move(step.drawing));
   TellUndoAvailable();
 }
 

@@ -53,7 +53,7 @@ class MainWindow : public QWidget {
   // (main_window_form.cpp).
   void CreateControls();
   void WriteFixedTexts();
-  void Show(const Drawing& drawing);
+  void Show(Drawing drawing);
 
   // Connects a button to a command; each click starts a command of its own.
   void Connect(QAbstractButton& button, void (MainWindow::*command)());
@@ -89,10 +89,11 @@ class MainWindow : public QWidget {
     Game game;
     Drawing drawing;
   };
+  void Restore(Step step);
 
   Game& game_;
   std::unique_ptr<Ui::MainWindow> ui_;  // the controls of main_window.ui
-  Drawing drawing_ = EmptyDrawing();    // as shown now
+  Drawing drawing_;                     // as shown now
   UndoHistory<Step> history_{kUndoDepth, kUndoBudget};
   bool changing_ = false;  // whether the command under way has recorded its step
 };

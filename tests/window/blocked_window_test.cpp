@@ -4,7 +4,6 @@
 // clicked window all the same (X11 with and without a window manager, Windows).
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -19,6 +18,7 @@
 
 #include "model/roster.h"
 #include "tests/support/grid_gestures.h"
+#include "tests/support/program_test.h"
 #include "tests/support/system_input.h"
 #include "tests/support/window_control.h"
 #include "window/program.h"
@@ -143,10 +143,7 @@ class BlockedWindowTest : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::unique_ptr<Program> program = pocken::StartProgram(argc, argv);
-  if (!program) return EXIT_FAILURE;
-  BlockedWindowTest test(*program);
-  return QTest::qExec(&test, argc, argv);
+  return pocken::test_support::RunOnProgram<BlockedWindowTest>(argc, argv);
 }
 
 #include "blocked_window_test.moc"

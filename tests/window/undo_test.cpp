@@ -2,16 +2,14 @@
 // dialogs answered, the keys pressed where the keyboard is, and the game seen in the bytes
 // that Speichern writes.
 
-#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iterator>
-#include <memory>
+#include <string>
 
 #include <QApplication>
-#include <QByteArray>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -20,7 +18,9 @@
 #include <QTest>
 
 #include "tests/support/dialog_script.h"
+#include "tests/support/files.h"
 #include "tests/support/grid_gestures.h"
+#include "tests/support/program_test.h"
 #include "tests/support/window_control.h"
 #include "window/program.h"
 
@@ -29,8 +29,10 @@ using pocken::Program;
 using pocken::test_support::ClickCell;
 using pocken::test_support::DialogScript;
 using pocken::test_support::Parse;
+using pocken::test_support::ReadFile;
 using pocken::test_support::TypeText;
 using pocken::test_support::WindowControl;
+using pocken::test_support::WriteFile;
 
 namespace {
 
@@ -146,20 +148,16 @@ class UndoTest : public QObject {
   const MainWindow& window() const { return *program_.window; }
 
   // The game as Speichern writes it; the file that Laden reads stays as it was.
-  QByteArray Saved() {
-    QFile file(QStringLiteral("Test.sav"));
-    const bool existed = file.exists();
-    QByteArray kept;
-    if (existed && file.open(QIODevice::ReadOnly)) kept = file.readAll();
-    file.close();
+  std::string Saved() {
+    const std::filesystem::path file = "Test.sav";
+    const bool existed = std::filesystem::exists(file);
+    const std::string kept = existed ? ReadFile(file) : std::string();
     Press(window(), "saveButton");
-    QByteArray saved;
-    if (file.open(QIODevice::ReadOnly)) saved = file.readAll();
-    file.close();
-    if (!existed) {
-      file.remove();
-    } else if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      file.write(kept);
+    const std::string saved = ReadFile(file);
+    if (existed) {
+      WriteFile(file, kept);
+    } else {
+      std::filesystem::remove(file);
     }
     return saved;
   }
@@ -188,13 +186,13 @@ class UndoTest : public QObject {
     QFETCH(int, index);
     const Case& c = kCases[index];
     Press(window(), "resetButton");
-    const QByteArray beforeSetUp = Saved();
+    const std::string beforeSetUp = Saved();
     c.setUp(window());
-    const QByteArray before = Saved();
+    const std::string before = Saved();
     const QStringList tallyBefore = Tally(window());
 
     c.command(window());
-    const QByteArray after = Saved();
+    const std::string after = Saved();
     QCOMPARE(after != before, c.changes);
 
     Key(QKeySequence::Undo);
@@ -212,7 +210,7 @@ class UndoTest : public QObject {
   void undoThenTheSameCommandThrowsTheSameDice() {
     Press(window(), "resetButton");
     Press(window(), "nextDayButton");
-    const QByteArray first = Saved();
+    const std::string first = Saved();
     Key(QKeySequence::Undo);
     Press(window(), "nextDayButton");
     QCOMPARE(Saved(), first);
@@ -223,7 +221,7 @@ class UndoTest : public QObject {
     Press(window(), "nextDayButton");
     Key(QKeySequence::Undo);
     Press(window(), "healingButton");
-    const QByteArray healed = Saved();
+    const std::string healed = Saved();
     Key(QKeySequence::Redo);
     QCOMPARE(Saved(), healed);
   }
@@ -258,9 +256,9 @@ class UndoTest : public QObject {
     QFETCH(QKeySequence, undo);
     QFETCH(QKeySequence, redo);
     ResetAndPick3(window());
-    const QByteArray before = Saved();
+    const std::string before = Saved();
     Press(window(), "nextDayButton");
-    const QByteArray after = Saved();
+    const std::string after = Saved();
     QWidget& target = WindowControl<QWidget>(window(), qPrintable(control));
     target.setFocus();
     QTRY_VERIFY(target.hasFocus());
@@ -274,7 +272,7 @@ class UndoTest : public QObject {
   void inTheHealerBoxCtrlZUndoesTheTyping() {
     ResetAndPick3(window());
     Press(window(), "nextDayButton");
-    const QByteArray game = Saved();
+    const std::string game = Saved();
     // A name that the box does not complete, so that the typing is the field's own.
     TypeHealer(window(), QStringLiteral("Xaver"));
     QLineEdit* edit = WindowControl<QComboBox>(window(), "healerBox").lineEdit();
@@ -295,10 +293,7 @@ class UndoTest : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::unique_ptr<Program> program = pocken::StartProgram(argc, argv);
-  if (!program) return EXIT_FAILURE;
-  UndoTest test(*program);
-  return QTest::qExec(&test, argc, argv);
+  return pocken::test_support::RunOnProgram<UndoTest>(argc, argv);
 }
 
 #include "undo_test.moc"
