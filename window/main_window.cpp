@@ -1,22 +1,27 @@
 #include "window/main_window.h"
 
 #include <array>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <utility>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include "model/roster.h"
+#include "platform/background_work.h"
 #include "platform/encoding.h"
 #include "savefile/save_file.h"
 #include "text/integer_text.h"
 #include "ui_main_window.h"
+#include "widgets/busy_note.h"
 #include "widgets/combo_box.h"
 #include "widgets/command_guard.h"
 #include "widgets/dialogs.h"
@@ -120,13 +125,17 @@ void MainWindow::Show(Drawing drawing) {
   drawing_ = std::move(drawing);
 }
 
+bool MainWindow::TakesCommands() const {
+  return QApplication::activeModalWidget() == nullptr && !fileWork_;
+}
+
 void MainWindow::Undo() {
-  if (QApplication::activeModalWidget() != nullptr || !history_.CanUndo()) return;
+  if (!TakesCommands() || !history_.CanUndo()) return;
   Restore(history_.Undo({game_, drawing_}, game_.Footprint()));
 }
 
 void MainWindow::Redo() {
-  if (QApplication::activeModalWidget() != nullptr || !history_.CanRedo()) return;
+  if (!TakesCommands() || !history_.CanRedo()) return;
   Restore(history_.Redo({game_, drawing_}, game_.Footprint()));
 }
 
@@ -138,6 +147,7 @@ void MainWindow::Restore(Step step) {
 
 void MainWindow::Connect(QAbstractButton& button, void (MainWindow::*command)()) {
   widgets::ConnectClick(button, *this, [this, command] {
+    if (!TakesCommands()) return;
     changing_ = false;
     (this->*command)();
   });
@@ -203,13 +213,51 @@ void MainWindow::SpecialHealing() {
 }
 
 void MainWindow::Save() {
-  SaveRoster(game_.roster());
+  // A copy: the game may not change during the save, but the window may be closed.
+  RunFileWork(
+      FileWork::kSave, [roster = game_.roster()] { SaveRoster(roster); }, [] {});
 }
 
 void MainWindow::Load() {
-  Roster loaded;
-  LoadRoster(loaded);
-  Draw(Changing().Load(std::move(loaded)));
+  auto loaded = std::make_shared<Roster>();
+  RunFileWork(
+      FileWork::kLoad, [loaded] { LoadRoster(*loaded); },
+      [this, loaded] { Draw(Changing().Load(std::move(*loaded))); });
+}
+
+void MainWindow::RunFileWork(FileWork kind, std::function<void()> work,
+                             std::function<void()> finish) {
+  const bool loading = kind == FileWork::kLoad;
+  const QString text =
+      QString::fromLatin1(kSaveFileName.data(), kSaveFileName.size()) +
+      (loading ? QStringLiteral(" wird geladen …") : QStringLiteral(" wird gespeichert …"));
+  std::function<void()> cancel;
+  if (loading) cancel = [this] { EndFileWork(); };
+  fileWork_ = std::make_unique<widgets::BusyNote>(*this, text, std::move(cancel));
+  // The note receives the outcome: a cancelled load, whose note is gone, tells nobody.
+  platform::RunInBackground(*fileWork_, std::move(work),
+                            [this, finish = std::move(finish)](std::exception_ptr failure) {
+                              EndFileWork();
+                              widgets::RunCommand(*this, [&] {
+                                if (failure) std::rethrow_exception(failure);
+                                finish();
+                              });
+                              if (closeWhenSaved_) close();
+                            });
+}
+
+void MainWindow::EndFileWork() {
+  fileWork_.reset();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (fileWork_ && !fileWork_->Cancellable()) {
+    closeWhenSaved_ = true;
+    event->ignore();
+    return;
+  }
+  EndFileWork();
+  QWidget::closeEvent(event);
 }
 
 int MainWindow::SelectedPatient() const {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,12 +15,17 @@
 #include "window/drawing.h"
 
 class QAbstractButton;
+class QCloseEvent;
 
 namespace Ui {
 class MainWindow;
 }
 
 namespace pocken {
+
+namespace widgets {
+class BusyNote;
+}
 
 // The program's title: the window's caption and the caption of its message boxes.
 inline constexpr char kProgramTitle[] = "Tharnel-Pocken-Simulator";
@@ -40,7 +46,7 @@ class MainWindow : public QWidget {
 
   // Brings back the game and the drawing before the last command that changed the game, or
   // after the last undo. The healer box and the current cell stay the user's. Nothing happens
-  // while a dialog is open or when there is no such step.
+  // while a dialog is open, while a file is saved or loaded, or when there is no such step.
   void Undo();
   void Redo();
 
@@ -48,12 +54,19 @@ class MainWindow : public QWidget {
   // After every change of what can be undone or redone.
   void UndoAvailable(bool canUndo, bool canRedo);
 
+ protected:
+  // A window that is saving closes once the save is done; one that is loading drops the load.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   // Creates the controls of main_window.ui and gives them what a form description cannot
   // (main_window_form.cpp).
   void CreateControls();
   void WriteFixedTexts();
   void Show(Drawing drawing);
+
+  // Whether a click starts a command: not while a dialog is open or a file is saved or loaded.
+  bool TakesCommands() const;
 
   // Connects a button to a command; each click starts a command of its own.
   void Connect(QAbstractButton& button, void (MainWindow::*command)());
@@ -72,6 +85,13 @@ class MainWindow : public QWidget {
   void SpecialHealing();
   void Save();
   void Load();
+
+  // Runs work on the file away from the window's thread, then finish with the failure
+  // handling of a click. Meanwhile the window takes no command and shows that it is busy
+  // with note; a load may be cancelled, which leaves the game as it was.
+  enum class FileWork { kSave, kLoad };
+  void RunFileWork(FileWork kind, std::function<void()> work, std::function<void()> finish);
+  void EndFileWork();
 
   // The patient of the current row of the patient grid, 1 to 137.
   int SelectedPatient() const;
@@ -96,6 +116,8 @@ class MainWindow : public QWidget {
   Drawing drawing_;                     // as shown now
   UndoHistory<Step> history_{kUndoDepth, kUndoBudget};
   bool changing_ = false;  // whether the command under way has recorded its step
+  std::unique_ptr<widgets::BusyNote> fileWork_;  // while a file is saved or loaded
+  bool closeWhenSaved_ = false;
 };
 
 }  // namespace pocken

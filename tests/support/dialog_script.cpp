@@ -59,10 +59,16 @@ QStringList DialogScript::captions() const {
   return result;
 }
 
+bool WaitForFileWork() {
+  constexpr int kPatience = 20000;
+  return QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, kPatience);
+}
+
 void DialogScript::Answer() {
   // Each answer runs the command on at once, so the dialog it opens next is already open.
   constexpr int kMostDialogsOfOneCommand = 16;
   for (int k = 0; k < kMostDialogsOfOneCommand; ++k) {
+    WaitForFileWork();
     const QPointer<QWidget> dialog = OpenDialog();
     if (!dialog) return;
     seen_.append(Describe(*dialog));

@@ -38,7 +38,8 @@ class DialogScript final {
 
   DialogScript& Then(Action action);
 
-  // Answers every dialog that is open now or that an answer opens, in order.
+  // Answers every dialog that is open now or that an answer opens, in order, each once
+  // the file work before it is done.
   void Answer();
 
   // Every dialog that opened, in order.
@@ -54,6 +55,10 @@ class DialogScript final {
   QList<SeenDialog> seen_;
   int unexpected_ = 0;
 };
+
+// Waits while the window saves or loads a file (its busy cursor shows); false where the
+// work is still going after a test's patience.
+bool WaitForFileWork();
 
 // The dialog open now, if any: the modal one that takes the input.
 QWidget* OpenDialog();

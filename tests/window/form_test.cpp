@@ -162,6 +162,7 @@ class FormTest : public QObject {
   // A click on a command that opens no dialog.
   void Click(QPushButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(pocken::test_support::WaitForFileWork());
     if (QWidget* dialog = pocken::test_support::OpenDialog()) {
       pocken::test_support::Dismiss(*dialog);
       QFAIL(qPrintable(QStringLiteral("a dialog opened: %1").arg(dialog->windowTitle())));

@@ -165,6 +165,11 @@ class UndoTest : public QObject {
   // Undo and redo with the keyboard on the patient grid.
   void Key(QKeySequence::StandardKey key) {
     QWidget* grid = &Grid(window(), "patientGrid");
+    // Keys go to the active window; a window system gives the window back once a dialog
+    // closes, which the offscreen one leaves to the next activation.
+    QWidget* main = program_.window.get();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
     grid->setFocus();
     QTest::keySequence(grid, QKeySequence(key));
   }

@@ -21,6 +21,7 @@
 #include "model/disease_course.h"
 #include "model/roster.h"
 #include "savefile/save_file.h"
+#include "tests/support/dialog_script.h"
 #include "tests/support/scripted_random.h"
 #include "window/program.h"
 
@@ -72,6 +73,7 @@ class WindowPictureTest : public QObject {
     QPushButton* load = ButtonWithText(*window, QStringLiteral("Laden"));
     QVERIFY(load != nullptr);
     QTest::mouseClick(load, Qt::LeftButton);
+    QVERIFY(pocken::test_support::WaitForFileWork());
 
     const QImage picture = window->grab().toImage();
     // The window's outer frame is the form's; the picture is what lies inside it.
