@@ -96,11 +96,17 @@ class Bindfs {
     ::umount2(folder_.c_str(), MNT_DETACH);
     if (daemon_ > 0) {
       ::kill(daemon_, SIGTERM);
+      ::kill(daemon_, SIGCONT);
       ::waitpid(daemon_, nullptr, 0);
     }
   }
   Bindfs(const Bindfs&) = delete;
   Bindfs& operator=(const Bindfs&) = delete;
+
+  // Stops the daemon and lets it go on: meanwhile every call into the mount waits, as on a
+  // network file system that stopped answering.
+  void Stop() { ::kill(daemon_, SIGSTOP); }
+  void Go() { ::kill(daemon_, SIGCONT); }
 
  private:
   std::filesystem::path folder_;
