@@ -3,7 +3,8 @@
 // with its paint (how soon the window answers again) and "Speichern", and reports the peak
 // memory of the process beside the size of the file.
 //
-//   long_name_probe [MiB]    the length of the name, 16 MiB unless given; "max" for 2^31 - 1
+//   long_name_probe [MiB]    the length of the name, 16 MiB unless given; "max" (or more) for
+//                            the longest that loads, which makes a file of kLargestSaveFile
 //
 // It works in a fresh temporary directory, which it removes at the end.
 
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -56,10 +56,11 @@ class PaintCounter final : public QObject {
 };
 
 std::int64_t NameLength(int argc, char** argv) {
+  constexpr auto kLongest = static_cast<std::int64_t>(kLargestSaveFile - kEmptyRosterFileSize);
   if (argc < 2) return std::int64_t{16} << 20;
   const std::string given = argv[1];
-  if (given == "max") return std::numeric_limits<std::int32_t>::max();
-  return std::min<std::int64_t>(std::stoll(given) << 20, std::numeric_limits<std::int32_t>::max());
+  if (given == "max") return kLongest;
+  return std::min<std::int64_t>(std::stoll(given) << 20, kLongest);
 }
 
 // A save file of 137 records in which patient 1 holds a name of length bytes ("abc...z" over

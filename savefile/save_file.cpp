@@ -4,6 +4,7 @@
 #include <array>
 #include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -78,6 +79,17 @@ void NamingTheFile(const fs::path& file, FileStep outOfMemory, Command&& command
   }
 }
 
+// Why a file beyond kLargestSaveFile is refused; is is "is" or "would be".
+std::string TooLarge(std::string_view is) {
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of operator+.
+  std::string reason = "The file ";
+  reason += is;
+  reason += " larger than ";
+  reason += std::to_string(kLargestSaveFile >> 20);
+  reason += " MiB, the largest save file this program loads";
+  return reason;
+}
+
 }  // namespace
 
 void PrepareSaving() {
@@ -87,6 +99,7 @@ void PrepareSaving() {
 
 void SaveRoster(const Roster& roster, const fs::path& file) {
   NamingTheFile(file, FileStep::kWrite, [&] {
+    if (EncodedSize(roster) > kLargestSaveFile) FailFile(FileStep::kWrite, TooLarge("would be"));
     native_file::ReplaceContents(file, EncodeRoster(roster));
     persistent_folder::Store();
   });
@@ -96,6 +109,7 @@ void LoadRoster(Roster& roster, const fs::path& file) {
   NamingTheFile(file, FileStep::kRead, [&] {
     persistent_folder::Refresh();
     native_file::InputFile input(file);
+    if (input.Size() > kLargestSaveFile) FailFile(FileStep::kRead, TooLarge("is"));
     FileSource source(input);
     try {
       roster = DecodeRoster(source);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -11,6 +12,13 @@ namespace pocken {
 // The one save slot, in the current directory.
 inline constexpr std::string_view kSaveFileName = "Test.sav";
 
+// The largest save file that a load reads and a save writes: a load holds every name whole,
+// so a larger file is refused before a byte of it is read. 64 MiB is fifteen times the
+// largest file the window makes (137 names of 32767 bytes: 4,491,416 bytes), room for files
+// edited elsewhere, and the window's undo budget: a game from any file that loads weighs
+// about as much as all the steps that undo keeps, not gigabytes.
+inline constexpr std::uint64_t kLargestSaveFile = std::uint64_t{64} << 20;
+
 // Once at start-up, before the first save or load: a save beyond the process's file-size
 // limit then fails with an error instead of ending the program, and in the browser the
 // working folder becomes the page's persistent storage.
@@ -18,9 +26,12 @@ void PrepareSaving();
 
 // Replaces file as a whole: a save that fails leaves the previous file as it was. A
 // symbolic link is followed as the system follows it, and the file it leads to is replaced.
+// A roster whose file would be larger than kLargestSaveFile is refused, as no load would
+// read it.
 void SaveRoster(const Roster& roster, const std::filesystem::path& file = kSaveFileName);
 
-// Replaces roster only when the whole file is valid.
+// Replaces roster only when the whole file is valid; a file larger than kLargestSaveFile is
+// refused before it is read.
 void LoadRoster(Roster& roster, const std::filesystem::path& file = kSaveFileName);
 
 }  // namespace pocken

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace pocken {
 namespace {
@@ -43,8 +45,19 @@ class Decoder {
     if (static_cast<std::uint64_t>(length) > source_.Remaining()) {
       throw FormatError("the " + field.Describe() + " is longer than the rest of the file");
     }
-    std::string text(static_cast<std::size_t>(length), '\0');
-    Exactly(text.data(), text.size(), field);
+    // In steps, each allocated only once the bytes before it have arrived: a source may
+    // deliver fewer bytes than it claims. A name longer than one step is copied together
+    // once it is whole, so no string ever grows (and doubles its capacity).
+    std::vector<std::string> steps;
+    for (auto left = static_cast<std::size_t>(length); left > 0;) {
+      std::string& step = steps.emplace_back(std::min(left, kNameReadStep), '\0');
+      Exactly(step.data(), step.size(), field);
+      left -= step.size();
+    }
+    if (steps.size() == 1) return std::move(steps.front());
+    std::string text;
+    text.reserve(static_cast<std::size_t>(length));
+    for (const std::string& step : steps) text += step;
     return text;
   }
 
@@ -89,12 +102,16 @@ std::size_t MemorySource::Read(char* into, std::size_t count) {
   return given;
 }
 
+std::uint64_t EncodedSize(const Roster& roster) {
+  std::uint64_t size = kEmptyRosterFileSize;
+  for (int n = 1; n <= kPatientCount; ++n) size += roster.patients[n].healer.size();
+  return size;
+}
+
 std::string EncodeRoster(const Roster& roster) {
   // Sized once: a buffer that grows while it fills would briefly hold a long name twice.
-  std::size_t size = kEmptyRosterFileSize;
-  for (int n = 1; n <= kPatientCount; ++n) size += roster.patients[n].healer.size();
   std::string out;
-  out.reserve(size);
+  out.reserve(static_cast<std::size_t>(EncodedSize(roster)));
   for (int n = 1; n <= kPatientCount; ++n) {
     const Patient& patient = roster.patients[n];
     if (patient.healer.size() > std::numeric_limits<std::int32_t>::max()) {

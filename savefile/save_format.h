@@ -42,10 +42,21 @@ class MemorySource final : public ByteSource {
   std::string_view bytes_;
 };
 
+// A name is read in steps of this many bytes; every name that the window can type (at most
+// 32767 bytes) takes one.
+inline constexpr std::size_t kNameReadStep = std::size_t{64} << 10;
+
+// The size of roster's file: kEmptyRosterFileSize and the length of every name.
+std::uint64_t EncodedSize(const Roster& roster);
+
 std::string EncodeRoster(const Roster& roster);
 
 // Reads one roster and nothing after it. Throws FormatError on a file that ends early, a
 // negative length, a length past the end, or an Anbehandelt byte other than 0 or 1.
+// Whatever a length claims, no allocation is larger than the bytes read so far plus
+// kNameReadStep: a name is read in steps of fresh strings, and one of more than a step is
+// joined into a string of its exact length once all of it has arrived. Such a name is held
+// twice for that moment.
 Roster DecodeRoster(ByteSource& source);
 Roster DecodeRoster(std::string_view bytes);
 

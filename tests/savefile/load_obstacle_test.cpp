@@ -2,13 +2,16 @@
 // not fit in the memory the process may take. Each load runs in a child with a deadline, so
 // that a load that would wait forever fails the test instead of stalling the run.
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -84,12 +87,39 @@ INSTANTIATE_TEST_SUITE_P(
                      "No such file or directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A name of many megabytes is as valid as any: it loads whole and saves back byte for byte.
-TEST(HugeNameTest, LoadsWholeAndSavesBackByteForByte) {
+// Each of the first patients records claims a name of length bytes, and the file is as long
+// as those claims make it; the rest is zeros, which are valid names, numbers and Anbehandelt
+// bytes. Sparse, so that a file of gigabytes takes no disk.
+void WriteSparseFile(int patients, std::uint32_t length) {
+  const int file = ::open("Test.sav", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(file, 0);
+  const std::array<char, 4> bytes{
+      static_cast<char>(length & 0xFF), static_cast<char>(length >> 8 & 0xFF),
+      static_cast<char>(length >> 16 & 0xFF), static_cast<char>(length >> 24 & 0xFF)};
+  const off_t record = static_cast<off_t>(kEmptyRecordSize + length);
+  for (int n = 0; n < patients; ++n) {
+    ASSERT_EQ(::pwrite(file, bytes.data(), bytes.size(), n * record + 12), 4);
+  }
+  const off_t size = static_cast<off_t>(kEmptyRosterFileSize) + patients * off_t{length};
+  ASSERT_EQ(::ftruncate(file, size), 0);
+  ::close(file);
+}
+
+// The sample roster with one name made as long as a file of size bytes needs.
+Roster FilledTo(std::uint64_t size) {
+  Roster roster = test_support::SampleRoster();
+  roster.patients[77].healer.clear();
+  roster.patients[77].healer.assign(static_cast<std::size_t>(size - EncodedSize(roster)), 'H');
+  return roster;
+}
+
+// A name of many megabytes is as valid as any: the largest file loads whole and saves back
+// byte for byte.
+TEST(HugeNameTest, TheLargestFileLoadsWholeAndSavesBackByteForByte) {
   test_support::TemporaryDirectory directory;
-  Roster huge = test_support::SampleRoster();
-  huge.patients[77].healer.assign(std::size_t{64} << 20, 'H');
+  const Roster huge = FilledTo(kLargestSaveFile);
   const std::string bytes = EncodeRoster(huge);
+  ASSERT_EQ(bytes.size(), kLargestSaveFile);
   test_support::WriteFile(kSaveFileName, bytes);
 
   ChildProcess child([&](std::string& report) {
@@ -105,7 +135,8 @@ TEST(HugeNameTest, LoadsWholeAndSavesBackByteForByte) {
   EXPECT_TRUE(test_support::ReadFile("again.sav") == bytes);
 }
 
-// The process may not grow by much more than it is: a name of 64 MiB cannot be held.
+// The process may not grow by much more than it is: a name of 64 MiB cannot be held, nor
+// the file of such a name.
 void LimitAddressSpace() {
   std::ifstream statm("/proc/self/statm");
   std::size_t pages = 0;
@@ -121,7 +152,6 @@ class OutOfMemoryTest : public ::testing::Test {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reports an allocation it cannot serve instead of throwing";
 #endif
-    huge.patients[77].healer.assign(std::size_t{64} << 20, 'H');
   }
 
   std::string Refusal(const char* action) const {
@@ -130,7 +160,7 @@ class OutOfMemoryTest : public ::testing::Test {
   }
 
   test_support::TemporaryDirectory directory;
-  Roster huge = test_support::SampleRoster();
+  Roster huge = FilledTo(kLargestSaveFile);
 };
 
 TEST_F(OutOfMemoryTest, ALoadThatCannotHoldTheFileSaysSoAndKeepsTheRoster) {
@@ -158,6 +188,50 @@ TEST_F(OutOfMemoryTest, ASaveThatCannotBuildTheFileSaysSoAndKeepsThePreviousOne)
   EXPECT_TRUE(test_support::ReadFile(kSaveFileName) == previous);
   EXPECT_EQ(test_support::EntriesOf("."), std::set<std::string>{"Test.sav"});
 }
+
+struct Oversized {
+  const char* name;
+  int patients;
+  std::uint32_t length;  // that each of these patients claims for their name
+};
+
+// Refused at once, as a file of such names could not be held; in a child that may not grow
+// by more than a few megabytes, so that a load that tried would fail instead of taking the
+// machine's memory.
+class OversizedFileTest : public ::testing::TestWithParam<Oversized> {
+ protected:
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory leaves no address-space limit to set";
+#endif
+  }
+
+  test_support::TemporaryDirectory directory;
+};
+
+TEST_P(OversizedFileTest, IsRefusedBeforeItIsReadAndTheRosterStaysAsItWas) {
+  WriteSparseFile(GetParam().patients, GetParam().length);
+  ChildProcess child([](std::string& report) {
+    const Roster before = test_support::SampleRoster();
+    Roster roster = before;
+    LimitAddressSpace();
+    report = test_support::ErrorOf([&] { LoadRoster(roster); }, "loaded");
+    if (!(roster == before)) report += " (and the roster changed)";
+    return 0;
+  });
+  EXPECT_EQ(child.Wait(kDeadline).report,
+            "Cannot read file \"" + (directory.path() / kSaveFileName).string() +
+                "\". The file is larger than 64 MiB, the largest save file this program loads");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OversizedFileTest,
+    ::testing::Values(Oversized{"OneByteOverTheLimit", 1,
+                                static_cast<std::uint32_t>(kLargestSaveFile - kEmptyRosterFileSize +
+                                                           1)},
+                      // 294 GB long.
+                      Oversized{"EveryNameClaimingTwoGiB", kPatientCount, 0x7FFFFFFF}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pocken

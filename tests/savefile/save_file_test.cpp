@@ -98,6 +98,22 @@ TEST_F(SaveFileTest, ADamagedFileLeavesTheRosterAlone) {
   EXPECT_EQ(roster, before);
 }
 
+// What no load would read is not written: the previous file stays, and nothing is left.
+TEST_F(SaveFileTest, ASaveBeyondTheLargestFileIsRefusedAndKeepsThePreviousOne) {
+  SaveRoster(roster);
+  const std::string previous = test_support::ReadFile("Test.sav");
+  Roster huge = roster;
+  huge.patients[5].healer.clear();
+  huge.patients[5].healer.assign(static_cast<std::size_t>(kLargestSaveFile - EncodedSize(huge) + 1),
+                                 'H');
+  EXPECT_EQ(test_support::ErrorOf([&] { SaveRoster(huge); }, "saved"),
+            "Cannot write file \"" + SavePath() +
+                "\". The file would be larger than 64 MiB, the largest save file this program "
+                "loads");
+  EXPECT_TRUE(test_support::ReadFile("Test.sav") == previous);
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
 TEST_F(SaveFileTest, SaveOverADirectoryFailsAndLeavesNothingBehind) {
   fs::create_directory("Test.sav");
   ExpectFileError(test_support::ErrorOf([&] { SaveRoster(roster); }, "saved"), "Cannot create file",
