@@ -190,9 +190,12 @@ class Temporary {
 };
 
 // A save that was killed between the link of its temporary and the rename leaves the
-// temporary under a fresh name. Such a file of this user whose lock is free belongs to no
-// running save (each locks an unnamed temporary before it links it under a name, a named one
-// right after creating it), and goes. A folder that may not be read is not looked at.
+// temporary under a fresh name, owned by whoever owned the file it was to replace. Such a
+// regular file with one name whose lock is free belongs to no running save (each locks an
+// unnamed temporary before it links it under a name, a named one right after creating it),
+// and goes, whoever owns it: the lock, not the owner, tells a running save, and the system
+// decides whether this user may remove it (not another user's from a sticky folder). One
+// that may not be opened, or a folder that may not be read, is not looked at.
 void RemoveAbandonedTemporaries(int folder) {
   DIR* entries = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (entries == nullptr) return;
@@ -203,8 +206,7 @@ void RemoveAbandonedTemporaries(int folder) {
     struct stat status {};
     struct stat named {};
     if (left && ::fstat(left.get(), &status) == 0 && S_ISREG(status.st_mode) &&
-        status.st_uid == ::geteuid() && status.st_nlink == 1 &&
-        ::flock(left.get(), LOCK_EX | LOCK_NB) == 0 &&
+        status.st_nlink == 1 && ::flock(left.get(), LOCK_EX | LOCK_NB) == 0 &&
         ::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && Same(named, status)) {
       ::unlinkat(folder, entry->d_name, 0);
     }

@@ -161,7 +161,7 @@ struct SaveObstacle {
   const char* name;
   Disk disk = Disk::kPlain;
   bool protectedLinks = false;                 // with fs.protected_symlinks=1 in force
-  std::function<void()> asRoot = [] {};        // in the child, before the user who saves takes over
+  std::function<void()> asRoot = nullptr;      // in the child, before the user who saves takes over
   bool unprivileged = false;                   // the save needs permission checks that bite
   std::function<void()> setUp = [] {};         // in the child, as the user who saves
   const char* folder = "";                     // where the save runs, within the folder of the case
@@ -210,6 +210,7 @@ class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
     if (obstacle.protectedLinks && ::geteuid() != 0) {
       GTEST_SKIP() << "planting another user's link needs root";
     }
+    if (obstacle.asRoot && ::geteuid() != 0) GTEST_SKIP() << "the case is set up by root";
     if (obstacle.disk != Disk::kPlain) {
       if (const std::string refusal = test_support::EnterPrivateMounts(); !refusal.empty()) {
         GTEST_SKIP() << refusal;
@@ -259,7 +260,7 @@ TEST_P(SaveObstacleTest, SavesOrRefusesAsAPlainRewriteWould) {
   const fs::path folder = Folder();
   ChildProcess child([&](std::string& report) {
     PrepareSaving();
-    obstacle.asRoot();
+    if (obstacle.asRoot) obstacle.asRoot();
     if (obstacle.unprivileged) ChildProcess::DropToUnprivilegedUser();
     obstacle.setUp();
     if (*obstacle.folder != '\0') fs::current_path(obstacle.folder);
@@ -839,6 +840,38 @@ INSTANTIATE_TEST_SUITE_P(
                          [](const fs::path&) {
                            ExpectSaved(kSaveFileName);
                            EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        // Root saved a file of daemon's, and was killed at the rename: the temporary had
+        // become daemon's already.
+        SaveObstacle{.name = "AbandonedTemporaryOfAnotherOwnerGoesWithTheNextSave",
+                     .asRoot =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           test_support::WriteFile(".pocken-00000000deadbeef.tmp", "abandoned");
+                           Chown(".pocken-00000000deadbeef.tmp", kDaemon, kDaemon);
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        // The system lets nobody remove daemon's file from a sticky folder that neither owns.
+        SaveObstacle{.name = "AnotherUsersTemporaryInASharedStickyFolderIsLeftAlone",
+                     .asRoot =
+                         [] {
+                           fs::create_directory("shared");
+                           fs::permissions("shared", fs::perms(01777));
+                           test_support::WriteFile("shared/.pocken-00000000deadbeef.tmp", "theirs");
+                           fs::permissions("shared/.pocken-00000000deadbeef.tmp", fs::perms(0644));
+                           Chown("shared/.pocken-00000000deadbeef.tmp", kDaemon, kDaemon);
+                         },
+                     .unprivileged = true,
+                     .folder = "shared",
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved("shared/Test.sav");
+                           EXPECT_EQ(test_support::ReadFile("shared/.pocken-00000000deadbeef.tmp"),
+                                     "theirs");
                          }},
         SaveObstacle{.name = "TemporaryOfARunningSaveIsLeftAlone",
                      .setUp =
