@@ -377,8 +377,12 @@ bool SaveOnce(const fs::path& file, std::string_view bytes) {
   }
   RefuseIrregular(status, FileStep::kCreate);
 
-  // Opening it for writing asks what a plain create would ask: may it be written?
-  Descriptor old(::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  // Opening it for writing asks what a plain create would ask: may it be written? Asked as
+  // a create, so that the system's protection of shared sticky folders applies
+  // (fs.protected_regular: no file planted there by another user). One removed since the
+  // look is created, as a plain create would, and saved over.
+  Descriptor old(
+      ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
   if (!old && errno == ENOENT) return false;
   if (!old) Fail(FileStep::kCreate);
   if (::fstat(old.get(), &status) != 0) Fail(FileStep::kCreate);

@@ -24,10 +24,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <list>
 #include <optional>
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "savefile/save_file.h"
 #include "savefile/save_format.h"
@@ -160,7 +163,9 @@ enum class Disk {
 struct SaveObstacle {
   const char* name;
   Disk disk = Disk::kPlain;
-  bool protectedLinks = false;                 // with fs.protected_symlinks=1 in force
+  // Switches of /proc/sys/fs in force while the case runs, as name and value; they are
+  // global, so the case needs root and restores them.
+  std::vector<std::pair<const char*, const char*>> kernel = {};
   std::function<void()> asRoot = nullptr;      // in the child, before the user who saves takes over
   bool unprivileged = false;                   // the save needs permission checks that bite
   std::function<void()> setUp = [] {};         // in the child, as the user who saves
@@ -207,8 +212,8 @@ class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
  protected:
   void SetUp() override {
     const SaveObstacle& obstacle = GetParam();
-    if (obstacle.protectedLinks && ::geteuid() != 0) {
-      GTEST_SKIP() << "planting another user's link needs root";
+    if (!obstacle.kernel.empty() && ::geteuid() != 0) {
+      GTEST_SKIP() << "setting a switch of the kernel needs root";
     }
     if (obstacle.asRoot && ::geteuid() != 0) GTEST_SKIP() << "the case is set up by root";
     if (obstacle.disk != Disk::kPlain) {
@@ -238,10 +243,10 @@ class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
         break;
     }
     if (obstacle.disk != Disk::kPlain && obstacle.disk != Disk::kMounts) fs::current_path(disk);
-    if (obstacle.protectedLinks) {
-      const fs::path setting = "/proc/sys/fs/protected_symlinks";
-      if (!fs::exists(setting)) GTEST_SKIP() << "the kernel has no fs.protected_symlinks";
-      links.emplace(setting, "1");
+    for (const auto& [name, value] : obstacle.kernel) {
+      const fs::path setting = fs::path("/proc/sys/fs") / name;
+      if (!fs::exists(setting)) GTEST_SKIP() << "the kernel has no fs." << name;
+      switches.emplace_back(setting, value);
     }
   }
   void TearDown() override { fs::current_path(directory.path()); }
@@ -252,7 +257,7 @@ class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
   // Unmounted before the folder goes.
   std::optional<test_support::ScratchDisk> scratch;
   std::optional<test_support::Bindfs> bindfs;
-  std::optional<KernelSetting> links;
+  std::list<KernelSetting> switches;
 };
 
 TEST_P(SaveObstacleTest, SavesOrRefusesAsAPlainRewriteWould) {
@@ -447,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(Entries(), (std::set<std::string>{"Test.sav", "created.sav"}));
                          }},
         SaveObstacle{.name = "LinkPlantedInASharedFolderIsRefused",
-                     .protectedLinks = true,
+                     .kernel = {{"protected_symlinks", "1"}},
                      .asRoot = [] { PlantLink("../mine.sav"); },
                      .unprivileged = true,
                      .setUp = [] { WritePrevious("mine.sav"); },
@@ -462,7 +467,7 @@ INSTANTIATE_TEST_SUITE_P(
                          }},
         SaveObstacle{
             .name = "DanglingLinkPlantedInASharedFolderIsRefused",
-            .protectedLinks = true,
+            .kernel = {{"protected_symlinks", "1"}},
             .asRoot = [] { PlantLink("../created.sav"); },
             .unprivileged = true,
             .folder = "shared",
@@ -733,8 +738,48 @@ INSTANTIATE_TEST_SUITE_P(
                                      AttributeOf("reference", kAccessList));
                            EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0660));
                          }},
+        // With fs.protected_regular, the system lets nobody open a file that another user
+        // planted in a shared sticky folder to write it, as `echo x > Test.sav` finds.
+        SaveObstacle{.name = "FilePlantedInASharedFolderIsRefused",
+                     .kernel = {{"protected_regular", "1"}},
+                     .asRoot =
+                         [] {
+                           fs::create_directory("shared");
+                           fs::permissions("shared", fs::perms(01777));
+                           WritePrevious("shared/Test.sav", fs::perms(0602));
+                           Chown("shared/Test.sav", kDaemon, kDaemon);
+                         },
+                     .unprivileged = true,
+                     .folder = "shared",
+                     .error = "Cannot create file \"<path>\". Permission denied",
+                     .check =
+                         [](const fs::path&) {
+                           ExpectPrevious("shared/Test.sav");
+                           EXPECT_EQ(test_support::EntriesOf("shared"),
+                                     std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "FilePlantedInASharedGroupFolderIsRefused",
+                     .kernel = {{"protected_regular", "2"}},
+                     .asRoot =
+                         [] {
+                           fs::create_directory("shared");
+                           Chown("shared", 0, GroupId("nogroup"));
+                           fs::permissions("shared", fs::perms(01770));
+                           WritePrevious("shared/Test.sav", fs::perms(0666));
+                           Chown("shared/Test.sav", kDaemon, GroupId("nogroup"));
+                         },
+                     .unprivileged = true,
+                     .folder = "shared",
+                     .error = "Cannot create file \"<path>\". Permission denied",
+                     .check =
+                         [](const fs::path&) {
+                           ExpectPrevious("shared/Test.sav");
+                           EXPECT_EQ(test_support::EntriesOf("shared"),
+                                     std::set<std::string>{"Test.sav"});
+                         }},
         // Only the file's or the folder's owner may rename in a sticky folder.
         SaveObstacle{.name = "AnotherUsersFileInASharedStickyFolderIsRewrittenInPlace",
+                     .kernel = {{"protected_regular", "0"}},
                      .asRoot =
                          [] {
                            fs::create_directory("shared");
@@ -753,6 +798,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      std::set<std::string>{"Test.sav"});
                          }},
         SaveObstacle{.name = "AnotherUsersFileInAStickyGroupFolderIsRewrittenInPlace",
+                     .kernel = {{"protected_regular", "0"}},
                      .asRoot =
                          [] {
                            fs::create_directory("shared");
