@@ -350,8 +350,7 @@ bool CreateAnew(const fs::path& file, std::string_view bytes) {
 // A dangling link makes the system create the file it names, as it would for any program;
 // that file is new and empty, and is saved over as any other. A save that fails removes it.
 bool CreateThroughLink(const fs::path& file, std::string_view bytes) {
-  Descriptor created(
-      ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  Descriptor created(::open(file.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
   if (!created) Fail(FileStep::kCreate);
   struct stat status {};
   if (::fstat(created.get(), &status) != 0) Fail(FileStep::kCreate);
@@ -367,7 +366,8 @@ bool CreateThroughLink(const fs::path& file, std::string_view bytes) {
 // One attempt; false where the name stopped leading to the file meanwhile (another
 // program replaced, moved or removed it), and the save must start over.
 bool SaveOnce(const fs::path& file, std::string_view bytes) {
-  // Looked at first, as a load does: the same object gives the same reason.
+  // Looked at first, as a load does: the same object gives the same reason, and the open
+  // waits only as a plain one would (for another program's lease on the file).
   struct stat status {};
   if (::stat(file.c_str(), &status) != 0) {
     if (errno != ENOENT) Fail(FileStep::kCreate);
@@ -381,8 +381,7 @@ bool SaveOnce(const fs::path& file, std::string_view bytes) {
   // a create, so that the system's protection of shared sticky folders applies
   // (fs.protected_regular: no file planted there by another user). One removed since the
   // look is created, as a plain create would, and saved over.
-  Descriptor old(
-      ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  Descriptor old(::open(file.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
   if (!old && errno == ENOENT) return false;
   if (!old) Fail(FileStep::kCreate);
   if (::fstat(old.get(), &status) != 0) Fail(FileStep::kCreate);
@@ -403,10 +402,13 @@ bool SyncToDisk(std::FILE* file) {
 
 InputFile::InputFile(const fs::path& file) {
   // Looked at before it is opened: a FIFO would wait for a writer, a device may act on open.
+  // The open itself may wait, as any program's does, for another program's lease on the file
+  // to be broken (a FIFO put in its place in between would wait too, until the load is
+  // cancelled).
   struct stat status {};
   if (::stat(file.c_str(), &status) != 0) Fail(FileStep::kOpen);
   RefuseIrregular(status, FileStep::kOpen);
-  Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
   if (!fd) Fail(FileStep::kOpen);
   // The name may have been replaced in between; what counts is what was opened.
   if (::fstat(fd.get(), &status) != 0) Fail(FileStep::kOpen);
