@@ -34,6 +34,7 @@
 
 #include "savefile/save_file.h"
 #include "savefile/save_format.h"
+#include "tests/savefile/at_call.h"
 #include "tests/savefile/at_lock.h"
 #include "tests/savefile/private_mount.h"
 #include "tests/support/child_process.h"
@@ -374,6 +375,27 @@ void RecordInode() {
 }
 ino_t RecordedInode() {
   return std::stoull(test_support::ReadFile("inode"));
+}
+
+// The report of a save whose new contents are at the name when the system fails to confirm
+// them.
+constexpr const char* kUnconfirmed =
+    "File \"<path>\" was saved, but the system could not confirm it. Input/output error";
+
+// A previous file longer than what the save writes.
+void WriteLongerPrevious() {
+  test_support::WriteFile(kSaveFileName, EncodeRoster(WithNamesOf(200)));
+}
+
+// Whether the file loads as what the save wrote.
+void ExpectLoadsAsSaved(const fs::path& file) {
+  Roster loaded;
+  LoadRoster(loaded, file);
+  EXPECT_TRUE(loaded == Saved()) << file << " does not load as the save";
+}
+
+bool AnyFile(int fd) {
+  return !test_support::IsFolder(fd);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -975,6 +997,138 @@ INSTANTIATE_TEST_SUITE_P(
                          [](const fs::path&) {
                            ExpectSaved(kSaveFileName);
                            EXPECT_NE(FlagsOf(kSaveFileName) & FS_NODUMP_FL, 0);
+                         }},
+        // Until the rename, a failure leaves the old file as it was.
+        SaveObstacle{.name = "SyncOfTheTemporaryFailingKeepsTheOldFile",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           test_support::AtCall(
+                               test_support::Call::kFsync, AnyFile, [] {}, EIO);
+                         },
+                     .error = "Cannot write file \"<path>\". Input/output error",
+                     .check =
+                         [](const fs::path&) {
+                           ExpectPrevious(kSaveFileName);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        // After it, the name leads to the new contents and the old are gone: the report says
+        // so, and what the system could not confirm.
+        SaveObstacle{.name = "FolderSyncFailingAfterTheRenameSaysTheFileIsSaved",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           test_support::AtCall(
+                               test_support::Call::kFsync, test_support::IsFolder, [] {}, EIO);
+                         },
+                     .error = kUnconfirmed,
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "CloseFailingAfterTheRenameSaysTheFileIsSaved",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           test_support::AtCall(
+                               test_support::Call::kClose, test_support::IsTheSaveFile, [] {}, EIO);
+                         },
+                     .error = kUnconfirmed,
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        // In place, once every byte is written: a tail that the truncation could not cut
+        // lies after the counters, which a load ignores.
+        SaveObstacle{.name = "TruncationFailingInARewriteSaysTheFileIsSaved",
+                     .unprivileged = true,
+                     .setUp =
+                         [] {
+                           WriteLongerPrevious();
+                           fs::permissions(".", fs::perms(0555));
+                           test_support::AtCall(
+                               test_support::Call::kFtruncate, AnyFile, [] {}, EIO);
+                         },
+                     .error = kUnconfirmed,
+                     .check =
+                         [](const fs::path& folder) {
+                           fs::permissions(folder, fs::perms(0755));
+                           ExpectLoadsAsSaved(kSaveFileName);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "SyncFailingInARewriteSaysTheFileIsSaved",
+                     .unprivileged = true,
+                     .setUp =
+                         [] {
+                           WriteLongerPrevious();
+                           fs::permissions(".", fs::perms(0555));
+                           test_support::AtCall(
+                               test_support::Call::kFsync, AnyFile, [] {}, EIO);
+                         },
+                     .error = kUnconfirmed,
+                     .check =
+                         [](const fs::path& folder) {
+                           fs::permissions(folder, fs::perms(0755));
+                           ExpectSaved(kSaveFileName);
+                         }},
+        SaveObstacle{.name = "CloseFailingAfterARewriteSaysTheFileIsSaved",
+                     .unprivileged = true,
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           fs::permissions(".", fs::perms(0555));
+                           test_support::AtCall(
+                               test_support::Call::kClose, test_support::IsTheSaveFile, [] {}, EIO);
+                         },
+                     .error = kUnconfirmed,
+                     .check =
+                         [](const fs::path& folder) {
+                           fs::permissions(folder, fs::perms(0755));
+                           ExpectSaved(kSaveFileName);
+                         }},
+        // Another program changes the file's mode or access list while the save writes its
+        // temporary: the file keeps what it has at the rename.
+        SaveObstacle{.name = "ModeChangedDuringTheSaveIsKept",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           test_support::AtCall(test_support::Call::kFsync, AnyFile, [] {
+                             fs::permissions(kSaveFileName, fs::perms(0600));
+                           });
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0600));
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "AccessListSetDuringTheSaveIsKept",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           test_support::AtCall(test_support::Call::kFsync, AnyFile,
+                                                [] { Run("setfacl -m u:nobody:rw Test.sav"); });
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_NE(AttributeOf(kSaveFileName, kAccessList), "(none)");
+                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0664));
+                         }},
+        // Too full for a temporary, but the new contents fit in the old file's blocks.
+        SaveObstacle{.name = "FullDiskWithRoomInTheOldFileIsRewrittenInPlace",
+                     .disk = Disk::kSmall,
+                     .setUp =
+                         [] {
+                           WriteLongerPrevious();
+                           FillTheDisk();
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(Entries(), (std::set<std::string>{"Test.sav", "filler"}));
                          }},
         // A replace could not write through the second name.
         SaveObstacle{.name = "HardLinkedFileIsSavedUnderBothNames",
