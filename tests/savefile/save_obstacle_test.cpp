@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -159,6 +160,8 @@ enum class Disk {
   kFewInodes,     // a tmpfs of 64 KiB with 16 inodes
   kNoModes,       // bindfs refusing chmod and chown, over the folder "real"
   kNoAttributes,  // bindfs refusing to set extended attributes, over the folder "real"
+  kBtrfs,         // btrfs on a loop device
+  kXfs,           // XFS on a loop device
 };
 
 struct SaveObstacle {
@@ -242,6 +245,13 @@ class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
                            ? std::vector<std::string>{"--chmod-deny", "--chown-deny"}
                            : std::vector<std::string>{"--xattr-ro"});
         break;
+      case Disk::kBtrfs:
+      case Disk::kXfs:
+        fs::create_directory(disk);
+        loop.emplace(directory.path() / "image", disk,
+                     obstacle.disk == Disk::kBtrfs ? "btrfs" : "xfs");
+        if (const std::string refusal = loop->Mount(); !refusal.empty()) GTEST_SKIP() << refusal;
+        break;
     }
     if (obstacle.disk != Disk::kPlain && obstacle.disk != Disk::kMounts) fs::current_path(disk);
     for (const auto& [name, value] : obstacle.kernel) {
@@ -258,6 +268,7 @@ class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
   // Unmounted before the folder goes.
   std::optional<test_support::ScratchDisk> scratch;
   std::optional<test_support::Bindfs> bindfs;
+  std::optional<test_support::LoopDisk> loop;
   std::list<KernelSetting> switches;
 };
 
@@ -392,6 +403,27 @@ void ExpectLoadsAsSaved(const fs::path& file) {
   Roster loaded;
   LoadRoster(loaded, file);
   EXPECT_TRUE(loaded == Saved()) << file << " does not load as the save";
+}
+
+// The project (quota) id of an XFS or ext4 file, as `xfs_io -c chproj` sets it.
+std::uint32_t ProjectOf(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  fsxattr attributes{};
+  const bool got = fd >= 0 && ::ioctl(fd, FS_IOC_FSGETXATTR, &attributes) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!got) throw std::runtime_error("no project id for " + file.string());
+  return attributes.fsx_projid;
+}
+
+void SetProject(const fs::path& file, std::uint32_t project) {
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  fsxattr attributes{};
+  const bool set =
+      fd >= 0 && ::ioctl(fd, FS_IOC_FSGETXATTR, &attributes) == 0 &&
+      (attributes.fsx_projid = project, ::ioctl(fd, FS_IOC_FSSETXATTR, &attributes) == 0);
+  const int error = errno;
+  if (fd >= 0) ::close(fd);
+  if (!set) throw std::system_error(error, std::generic_category(), "chproj");
 }
 
 bool AnyFile(int fd) {
@@ -1129,6 +1161,34 @@ INSTANTIATE_TEST_SUITE_P(
                          [](const fs::path&) {
                            ExpectSaved(kSaveFileName);
                            EXPECT_EQ(Entries(), (std::set<std::string>{"Test.sav", "filler"}));
+                         }},
+        // btrfs's no-copy-on-write flag (chattr +C) is set on an empty file, and kept.
+        SaveObstacle{.name = "NoCopyOnWriteFlagIsKept",
+                     .disk = Disk::kBtrfs,
+                     .setUp =
+                         [] {
+                           test_support::WriteFile(kSaveFileName, "");
+                           AddFlag(kSaveFileName, FS_NOCOW_FL);
+                           WritePrevious(kSaveFileName);
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_NE(FlagsOf(kSaveFileName) & FS_NOCOW_FL, 0);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "ProjectIdIsKept",
+                     .disk = Disk::kXfs,
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           SetProject(kSaveFileName, 42);
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(ProjectOf(kSaveFileName), 42u);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
                          }},
         // A replace could not write through the second name.
         SaveObstacle{.name = "HardLinkedFileIsSavedUnderBothNames",
