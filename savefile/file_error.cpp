@@ -13,6 +13,8 @@ const char* Action(FileStep step) {
       return "Cannot open file";
     case FileStep::kRead:
       return "Cannot read file";
+    case FileStep::kConfirm:
+      return "File";
   }
   return "Cannot use file";
 }
@@ -27,14 +29,16 @@ void FailFile(FileStep step, std::string reason) {
   throw FileFault(step, reason);
 }
 
-SaveFileError NamedError(FileStep step, std::string_view shownPath, std::string_view reason) {
+void FailNamed(FileStep step, std::string_view shownPath, std::string_view reason) {
   // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of operator+.
   std::string message = Action(step);
   message += " \"";
   message += shownPath;
-  message += "\". ";
+  message +=
+      step == FileStep::kConfirm ? "\" was saved, but the system could not confirm it. " : "\". ";
   message += reason;
-  return SaveFileError(message);
+  if (step == FileStep::kConfirm) throw UnconfirmedSaveError(message);
+  throw SaveFileError(message);
 }
 
 }  // namespace pocken

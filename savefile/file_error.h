@@ -12,8 +12,16 @@ class SaveFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// What failed, in the words that begin the message.
-enum class FileStep { kCreate, kWrite, kOpen, kRead };
+// A save whose new contents the name already leads to, the old ones gone, after which the
+// system failed to confirm them (a sync or a close failed): the file may not survive a
+// power cut, or hold more than the new contents' bytes.
+class UnconfirmedSaveError : public SaveFileError {
+ public:
+  using SaveFileError::SaveFileError;
+};
+
+// What failed, in the words that begin the message; kConfirm is an UnconfirmedSaveError.
+enum class FileStep { kCreate, kWrite, kOpen, kRead, kConfirm };
 
 // A file call that failed, before the file's shown path is added to the message.
 class FileFault : public std::runtime_error {
@@ -29,7 +37,8 @@ class FileFault : public std::runtime_error {
 // would clash with the sentence around it.
 [[noreturn]] void FailFile(FileStep step, std::string reason);
 
-// `<step> "<shown path>". <reason>`
-SaveFileError NamedError(FileStep step, std::string_view shownPath, std::string_view reason);
+// Throws `<step> "<shown path>". <reason>`, or for kConfirm `File "<shown path>" was saved,
+// but the system could not confirm it. <reason>`.
+[[noreturn]] void FailNamed(FileStep step, std::string_view shownPath, std::string_view reason);
 
 }  // namespace pocken

@@ -16,8 +16,9 @@ namespace pocken::native_file {
 // the system ending the program. The program calls it once at start-up.
 void KeepFileSizeLimitAnError();
 
-// A regular file open for reading. Opening never waits (a FIFO or a device is refused,
-// not read), and the file is held for the load: on POSIX by its lock, which another program
+// A regular file open for reading. A FIFO or a device is refused, not opened; the open
+// waits only as any program's does, for another program's lease on the file to be broken.
+// The file is held for the load: on POSIX by its lock, which another program
 // of ours respects, on Windows by sharing it with nobody.
 class InputFile {
  public:

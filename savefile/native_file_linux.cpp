@@ -1,6 +1,7 @@
 // The unix half's calls that only Linux has: a folder opened by O_PATH, unnamed files
 // (O_TMPFILE) and their link, an open file's path under /proc, extended attributes with the
-// access list among them, file and folder flags, mounts, reserved disk space.
+// access list among them, file and folder flags with the project id, mounts, reserved disk
+// space.
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,17 +57,81 @@ std::optional<std::string> Attribute(int fd, const char* name) {
   }
 }
 
-// The flags of fd that a user may change; none where the file system keeps no flags.
+// The file flags that describe the file as it was set up: those a user may change, and
+// btrfs's no-copy-on-write and no-compression, DAX and the project's inheritance, which a
+// privileged user or a file system of its own sets. The others are the file system's own
+// bookkeeping (extents, inline data), or the folder's that a new file there gets alike
+// (encryption), or belong to files that cannot be written (verity).
+constexpr int kCarriedFlags =
+    FS_FL_USER_MODIFIABLE | FS_NOCOW_FL | FS_NOCOMP_FL | FS_DAX_FL | FS_PROJINHERIT_FL;
+
+// The carried flags of fd; none where the file system keeps no flags.
 std::optional<int> UserFlags(int fd) {
   int flags = 0;
-  if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) return flags & FS_FL_USER_MODIFIABLE;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) return flags & kCarriedFlags;
   if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) return 0;
   return std::nullopt;
+}
+
+// XFS's flags that the file flags do not show, with their sizes; the others are the file
+// system's own (preallocated space, the attributes' presence) or mirror the file flags.
+constexpr std::uint32_t kCarriedExtendedFlags = FS_XFLAG_REALTIME | FS_XFLAG_EXTSIZE |
+                                                FS_XFLAG_NODEFRAG | FS_XFLAG_FILESTREAM |
+                                                FS_XFLAG_COWEXTSIZE;
+
+// What FS_IOC_FSGETXATTR tells of a file that a new one need not have: its project (quota)
+// id and XFS's own flags.
+struct Project {
+  std::uint32_t id = 0;
+  std::uint32_t flags = 0;
+  std::uint32_t extentSize = 0;
+  std::uint32_t copyOnWriteExtentSize = 0;
+
+  bool operator==(const Project&) const = default;
+};
+
+// The project of fd; the default where the file system tells none.
+std::optional<Project> ProjectOf(int fd, fsxattr& attributes) {
+  if (::ioctl(fd, FS_IOC_FSGETXATTR, &attributes) != 0) {
+    if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) return Project{};
+    return std::nullopt;
+  }
+  return Project{attributes.fsx_projid, attributes.fsx_xflags & kCarriedExtendedFlags,
+                 attributes.fsx_extsize, attributes.fsx_cowextsize};
+}
+
+std::optional<Project> ProjectOf(int fd) {
+  fsxattr attributes{};
+  return ProjectOf(fd, attributes);
+}
+
+bool CopyProject(int from, int to) {
+  const std::optional<Project> wanted = ProjectOf(from);
+  fsxattr attributes{};
+  const std::optional<Project> has = ProjectOf(to, attributes);
+  if (!wanted || !has) return false;
+  if (*has == *wanted) return true;
+  attributes.fsx_projid = wanted->id;
+  attributes.fsx_xflags = (attributes.fsx_xflags & ~kCarriedExtendedFlags) | wanted->flags;
+  attributes.fsx_extsize = wanted->extentSize;
+  attributes.fsx_cowextsize = wanted->copyOnWriteExtentSize;
+  return ::ioctl(to, FS_IOC_FSSETXATTR, &attributes) == 0 && ProjectOf(to) == wanted;
 }
 
 // The name under /proc for the file that fd is open on.
 std::string SelfLink(int fd) {
   return "/proc/self/fd/" + std::to_string(fd);
+}
+
+bool CopyFileFlags(int from, int to) {
+  const std::optional<int> wanted = UserFlags(from);
+  if (!wanted) return false;
+  int flags = 0;
+  if (::ioctl(to, FS_IOC_GETFLAGS, &flags) != 0) return *wanted == 0;
+  if ((flags & kCarriedFlags) == *wanted) return true;
+  flags = (flags & ~kCarriedFlags) | *wanted;
+  // Some file systems take a flag they do not keep: what counts is what it has afterwards.
+  return ::ioctl(to, FS_IOC_SETFLAGS, &flags) == 0 && UserFlags(to) == wanted;
 }
 
 }  // namespace
@@ -111,14 +177,7 @@ bool CopyAttributes(int from, int to) {
 }
 
 bool CopyFlags(int from, int to) {
-  const std::optional<int> wanted = UserFlags(from);
-  if (!wanted) return false;
-  int flags = 0;
-  if (::ioctl(to, FS_IOC_GETFLAGS, &flags) != 0) return *wanted == 0;
-  if ((flags & FS_FL_USER_MODIFIABLE) == *wanted) return true;
-  flags = (flags & ~FS_FL_USER_MODIFIABLE) | *wanted;
-  // Some file systems take a flag they do not keep: what counts is what it has afterwards.
-  return ::ioctl(to, FS_IOC_SETFLAGS, &flags) == 0 && UserFlags(to) == wanted;
+  return CopyFileFlags(from, to) && CopyProject(from, to);
 }
 
 bool KeepsEveryEntry(int folder) {

@@ -165,9 +165,10 @@ class Temporary {
       if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) return false;
       name_.clear();
     }
-    if (!fd_.Close()) Fail(FileStep::kWrite);
     return true;
   }
+
+  bool Close() { return fd_.Close(); }
 
  private:
   // A link cannot replace a file: a missing target is linked directly, an existing one
@@ -190,9 +191,12 @@ class Temporary {
 };
 
 // A save that was killed between the link of its temporary and the rename leaves the
-// temporary under a fresh name. Such a file of this user whose lock is free belongs to no
-// running save (each locks an unnamed temporary before it links it under a name, a named one
-// right after creating it), and goes. A folder that may not be read is not looked at.
+// temporary under a fresh name, owned by whoever owned the file it was to replace. Such a
+// regular file with one name whose lock is free belongs to no running save (each locks an
+// unnamed temporary before it links it under a name, a named one right after creating it),
+// and goes, whoever owns it: the lock, not the owner, tells a running save, and the system
+// decides whether this user may remove it (not another user's from a sticky folder). One
+// that may not be opened, or a folder that may not be read, is not looked at.
 void RemoveAbandonedTemporaries(int folder) {
   DIR* entries = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (entries == nullptr) return;
@@ -203,14 +207,18 @@ void RemoveAbandonedTemporaries(int folder) {
     struct stat status {};
     struct stat named {};
     if (left && ::fstat(left.get(), &status) == 0 && S_ISREG(status.st_mode) &&
-        status.st_uid == ::geteuid() && status.st_nlink == 1 &&
-        ::flock(left.get(), LOCK_EX | LOCK_NB) == 0 &&
+        status.st_nlink == 1 && ::flock(left.get(), LOCK_EX | LOCK_NB) == 0 &&
         ::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && Same(named, status)) {
       ::unlinkat(folder, entry->d_name, 0);
     }
   }
   ::closedir(entries);
 }
+
+// Another program may change the old file while the temporary is written (chmod, setfacl, a
+// new name): just before the rename, the decision is made again on what it is now, and the
+// successor takes that.
+bool StillCarries(const Place& place, int old, int successor);
 
 // Whether successor has all that the old file has that a user can see: its owner and
 // group, its extended attributes with the access list, its file flags and its mode. Tried
@@ -248,6 +256,12 @@ bool ReplaceKeepsTheFile(const Place& place, int old, const struct stat& status)
   return true;
 }
 
+bool StillCarries(const Place& place, int old, int successor) {
+  struct stat now {};
+  return ::fstat(old, &now) == 0 && ReplaceKeepsTheFile(place, old, now) &&
+         Carries(old, now, successor);
+}
+
 // Before the first byte of the old file changes, the rewrite makes sure it can finish:
 // the new size within the process's file-size limit, and the disk space reserved beside
 // the old bytes (the size kept). A file system that cannot reserve goes on without.
@@ -260,34 +274,80 @@ void MakeRoomFor(int fd, std::size_t size) {
   if (!Reserve(fd, size)) Fail(FileStep::kWrite);
 }
 
+// What the system could not confirm of contents that the name already leads to: the first
+// failure after the point of no return, which no longer makes the save a failed one.
+class Unconfirmed {
+ public:
+  void Note(bool done) {
+    if (!done && error_ == 0) error_ = errno;
+  }
+  // The outcome of a save whose contents are in place: false where the name no longer leads
+  // to them, and the save starts over; an error where the system failed to confirm them.
+  bool Outcome(bool named) const {
+    if (named && error_ != 0) Fail(FileStep::kConfirm, error_);
+    return named;
+  }
+
+ private:
+  int error_ = 0;
+};
+
 // The first way: the old file keeps all it is, and takes the new bytes. False where the
 // name no longer leads to it when it is done.
 bool RewriteInPlace(const fs::path& file, Descriptor& old, std::string_view bytes) {
   MakeRoomFor(old.get(), bytes.size());
-  const bool written = ::lseek(old.get(), 0, SEEK_SET) == 0 && WriteAll(old.get(), bytes) &&
-                       ::ftruncate(old.get(), static_cast<off_t>(bytes.size())) == 0 &&
-                       ::fsync(old.get()) == 0;
-  if (!written) Fail(FileStep::kWrite);
-  const bool named = NameLeadsTo(file, old.get());
-  if (!old.Close()) Fail(FileStep::kWrite);
-  return named;
-}
-
-// The other way: the new bytes in temporary, then in one rename in place. The rename must
-// survive a power cut too (a file system that cannot sync a folder says EINVAL; one that
-// may not be read cannot be synced). Nothing where the system refuses the rename; false
-// where the name no longer leads to the new file when it is done.
-std::optional<bool> Replace(const fs::path& file, Temporary& temporary, const Place& place,
-                            std::string_view bytes) {
-  struct stat written {};
-  if (!WriteAll(temporary.fd(), bytes) || ::fsync(temporary.fd()) != 0 ||
-      ::fstat(temporary.fd(), &written) != 0) {
+  if (::lseek(old.get(), 0, SEEK_SET) != 0 || !WriteAll(old.get(), bytes)) {
     Fail(FileStep::kWrite);
   }
+  // Every new byte is in place: a load reads the new contents, and an old tail that could
+  // not be cut off lies after them, where a load ignores it.
+  Unconfirmed unconfirmed;
+  unconfirmed.Note(::ftruncate(old.get(), static_cast<off_t>(bytes.size())) == 0);
+  unconfirmed.Note(::fsync(old.get()) == 0);
+  const bool named = NameLeadsTo(file, old.get());
+  unconfirmed.Note(old.Close());
+  return unconfirmed.Outcome(named);
+}
+
+// Writes the new bytes into the temporary and syncs them. False with errno where the disk
+// or the user's quota is full, which a rewrite within the old file's blocks may still fit;
+// any other failure is the save's.
+bool Fill(const Temporary& temporary, std::string_view bytes) {
+  if (WriteAll(temporary.fd(), bytes) && ::fsync(temporary.fd()) == 0) return true;
+  if (errno == ENOSPC || errno == EDQUOT) return false;
+  Fail(FileStep::kWrite);
+}
+
+// The other way: the filled temporary in one rename in place. The rename must survive a
+// power cut too (a file system that cannot sync a folder says EINVAL; one that may not be
+// read cannot be synced). Nothing where the system refuses the rename; false where the name
+// no longer leads to the new file when it is done.
+std::optional<bool> Replace(const fs::path& file, Temporary& temporary, const Place& place) {
+  struct stat written {};
+  if (::fstat(temporary.fd(), &written) != 0) Fail(FileStep::kWrite);
   if (!temporary.Publish(place.name)) return std::nullopt;
+  Unconfirmed unconfirmed;
+  unconfirmed.Note(temporary.Close());
   const Descriptor folder(::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder && ::fsync(folder.get()) != 0 && errno != EINVAL) Fail(FileStep::kWrite);
-  return NameLeadsTo(file, written);
+  unconfirmed.Note(!folder || ::fsync(folder.get()) == 0 || errno == EINVAL);
+  return unconfirmed.Outcome(NameLeadsTo(file, written));
+}
+
+// The replace of old, up to its end; nothing where the old file is to be rewritten in place
+// instead: the decision says so, or the successor cannot be all that the old file is, or
+// the disk has no room for it. The temporary is gone by then, and its blocks free.
+std::optional<bool> ReplaceOver(const fs::path& file, int old, const struct stat& status,
+                                const Place& place, std::string_view bytes) {
+  if (!ReplaceKeepsTheFile(place, old, status)) return std::nullopt;
+  RemoveAbandonedTemporaries(place.folder.get());
+  // Private until it has all that the old file has.
+  Temporary temporary(place.folder.get(), 0600);
+  if (!temporary || !Carries(old, status, temporary.fd()) || !Fill(temporary, bytes) ||
+      !StillCarries(place, old, temporary.fd())) {
+    return std::nullopt;
+  }
+  // The old file stays locked until its successor has its name.
+  return Replace(file, temporary, place);
 }
 
 // Removes a file that this save created, unless the save succeeds: a failed save through a
@@ -320,14 +380,8 @@ bool SaveOver(const fs::path& file, Descriptor& old, const struct stat& status,
               std::string_view bytes) {
   if (!NameLeadsTo(file, status)) return false;
   const Place place = Locate(file, old.get(), status);
-  if (ReplaceKeepsTheFile(place, old.get(), status)) {
-    RemoveAbandonedTemporaries(place.folder.get());
-    // Private until it has all that the old file has.
-    Temporary temporary(place.folder.get(), 0600);
-    if (temporary && Carries(old.get(), status, temporary.fd())) {
-      // The old file stays locked until its successor has its name.
-      if (const std::optional<bool> named = Replace(file, temporary, place, bytes)) return *named;
-    }
+  if (const std::optional<bool> named = ReplaceOver(file, old.get(), status, place, bytes)) {
+    return *named;
   }
   return RewriteInPlace(file, old, bytes);
 }
@@ -340,7 +394,8 @@ bool CreateAnew(const fs::path& file, std::string_view bytes) {
   RemoveAbandonedTemporaries(place.folder.get());
   Temporary temporary(place.folder.get(), 0666);
   if (!temporary) Fail(FileStep::kCreate);
-  const std::optional<bool> named = Replace(file, temporary, place, bytes);
+  if (!Fill(temporary, bytes)) Fail(FileStep::kWrite);
+  const std::optional<bool> named = Replace(file, temporary, place);
   if (!named) Fail(FileStep::kCreate);
   return *named;
 }
@@ -348,8 +403,7 @@ bool CreateAnew(const fs::path& file, std::string_view bytes) {
 // A dangling link makes the system create the file it names, as it would for any program;
 // that file is new and empty, and is saved over as any other. A save that fails removes it.
 bool CreateThroughLink(const fs::path& file, std::string_view bytes) {
-  Descriptor created(
-      ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  Descriptor created(::open(file.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
   if (!created) Fail(FileStep::kCreate);
   struct stat status {};
   if (::fstat(created.get(), &status) != 0) Fail(FileStep::kCreate);
@@ -365,7 +419,8 @@ bool CreateThroughLink(const fs::path& file, std::string_view bytes) {
 // One attempt; false where the name stopped leading to the file meanwhile (another
 // program replaced, moved or removed it), and the save must start over.
 bool SaveOnce(const fs::path& file, std::string_view bytes) {
-  // Looked at first, as a load does: the same object gives the same reason.
+  // Looked at first, as a load does: the same object gives the same reason, and the open
+  // waits only as a plain one would (for another program's lease on the file).
   struct stat status {};
   if (::stat(file.c_str(), &status) != 0) {
     if (errno != ENOENT) Fail(FileStep::kCreate);
@@ -375,8 +430,11 @@ bool SaveOnce(const fs::path& file, std::string_view bytes) {
   }
   RefuseIrregular(status, FileStep::kCreate);
 
-  // Opening it for writing asks what a plain create would ask: may it be written?
-  Descriptor old(::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  // Opening it for writing asks what a plain create would ask: may it be written? Asked as
+  // a create, so that the system's protection of shared sticky folders applies
+  // (fs.protected_regular: no file planted there by another user). One removed since the
+  // look is created, as a plain create would, and saved over.
+  Descriptor old(::open(file.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
   if (!old && errno == ENOENT) return false;
   if (!old) Fail(FileStep::kCreate);
   if (::fstat(old.get(), &status) != 0) Fail(FileStep::kCreate);
@@ -397,10 +455,13 @@ bool SyncToDisk(std::FILE* file) {
 
 InputFile::InputFile(const fs::path& file) {
   // Looked at before it is opened: a FIFO would wait for a writer, a device may act on open.
+  // The open itself may wait, as any program's does, for another program's lease on the file
+  // to be broken (a FIFO put in its place in between would wait too, until the load is
+  // cancelled).
   struct stat status {};
   if (::stat(file.c_str(), &status) != 0) Fail(FileStep::kOpen);
   RefuseIrregular(status, FileStep::kOpen);
-  Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
   if (!fd) Fail(FileStep::kOpen);
   // The name may have been replaced in between; what counts is what was opened.
   if (::fstat(fd.get(), &status) != 0) Fail(FileStep::kOpen);

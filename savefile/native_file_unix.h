@@ -39,8 +39,9 @@ bool LinkUnnamedFile(int fd, int folder, const std::filesystem::path& as);
 // refusing it, an owner in the list that this user namespace does not map).
 bool CopyAttributes(int from, int to);
 
-// Gives to the file flags of from that a user may set (chattr +d and the like); false
-// where the file system does not keep one of them.
+// Gives to the file flags of from that describe the file (chattr +d, btrfs's +C and the
+// like) and its project id with XFS's own flags (xfs_io chproj, extsize); false where the
+// file system or the system's policy does not let to have one of them.
 bool CopyFlags(int from, int to);
 
 // Whether entries may be added to the folder but not renamed or removed (chattr +a).

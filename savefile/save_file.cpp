@@ -73,9 +73,9 @@ void NamingTheFile(const fs::path& file, FileStep outOfMemory, Command&& command
   try {
     std::forward<Command>(command)();
   } catch (const FileFault& fault) {
-    throw NamedError(fault.step(), ShownPath(file), fault.what());
+    FailNamed(fault.step(), ShownPath(file), fault.what());
   } catch (const std::bad_alloc&) {
-    throw NamedError(outOfMemory, ShownPath(file), "Out of memory");
+    FailNamed(outOfMemory, ShownPath(file), "Out of memory");
   }
 }
 

@@ -13,12 +13,13 @@ needs[deb]="${needs[program]} dpkg-dev file"
 # locales: the C library's locale sources, from which a test builds the German locale it
 # runs under, and (through libc-l10n) the C library's German messages.
 # bindfs, acl, attr: the save tests' file system that refuses modes and attributes, and
-# setfacl and setfattr for their access lists and attributes.
+# setfacl and setfattr for their access lists and attributes; btrfs-progs, xfsprogs: the
+# file systems whose own flags and project ids the save tests keep.
 # lintian: Debian's checker of the package, which the tests build.
 # xvfb, xauth, xdotool, openbox, x11-utils: a window test on a virtual X display of its own,
 # clicked and typed at through the X server, with and without a window manager.
 needs[default]="${needs[deb]} libgtest-dev desktop-file-utils appstream locales bindfs acl attr
-  lintian xvfb xauth xdotool openbox x11-utils"
+  btrfs-progs xfsprogs lintian xvfb xauth xdotool openbox x11-utils"
 needs[sanitize]="${needs[default]}"
 needs[format]="clang-format git"
 # diffoscope: compares two builds of one commit (tools/check-reproducible.sh).

@@ -1,8 +1,9 @@
 #pragma once
 
 // File systems of their own for the save tests, mounted over a folder of the test: a small
-// tmpfs (a disk that fills up, folder flags that need no particular host file system) and
-// bindfs (a FUSE file system that refuses what some real ones refuse). They live in a mount
+// tmpfs (a disk that fills up, folder flags that need no particular host file system),
+// btrfs and XFS on a loop device (flags and project ids of their own) and bindfs (a FUSE
+// file system that refuses what some real ones refuse). They live in a mount
 // namespace private to the test process, so that no mount reaches the rest of the machine,
 // even from a test that dies; each is unmounted again when its object goes.
 
@@ -16,7 +17,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -54,6 +58,42 @@ class ScratchDisk {
 
  private:
   std::filesystem::path folder_;
+};
+
+// A file system of the given type (btrfs, xfs) made in a sparse image file and mounted over
+// folder through a loop device, which goes with the mount.
+class LoopDisk {
+ public:
+  LoopDisk(const std::filesystem::path& image, const std::filesystem::path& folder,
+           const std::string& type)
+      : image_(image), folder_(folder), type_(type) {}
+  ~LoopDisk() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  LoopDisk(const LoopDisk&) = delete;
+  LoopDisk& operator=(const LoopDisk&) = delete;
+
+  // Why it cannot be mounted here, or "" once it is.
+  std::string Mount() {
+    constexpr std::uintmax_t kSize = 320 << 20;  // XFS's least is 300 MiB
+    { std::ofstream(image_).flush(); }
+    std::filesystem::resize_file(image_, kSize);
+    const std::string quiet = " >/dev/null 2>&1";
+    if (std::system(("mkfs." + type_ + " -q " + image_.string() + quiet).c_str()) != 0) {
+      return "cannot make a " + type_ + " file system (mkfs." + type_ + " missing?)";
+    }
+    const std::string mount =
+        "mount -o loop -t " + type_ + " " + image_.string() + " " + folder_.string() + quiet;
+    if (std::system(mount.c_str()) != 0) return "the kernel cannot mount " + type_ + " here";
+    mounted_ = true;
+    return "";
+  }
+
+ private:
+  std::filesystem::path image_;
+  std::filesystem::path folder_;
+  std::string type_;
+  bool mounted_ = false;
 };
 
 // bindfs showing source at folder, with the given options; its daemon is a child of the

@@ -20,17 +20,22 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <list>
 #include <optional>
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "savefile/save_file.h"
 #include "savefile/save_format.h"
+#include "tests/savefile/at_call.h"
 #include "tests/savefile/at_lock.h"
 #include "tests/savefile/private_mount.h"
 #include "tests/support/child_process.h"
@@ -155,13 +160,17 @@ enum class Disk {
   kFewInodes,     // a tmpfs of 64 KiB with 16 inodes
   kNoModes,       // bindfs refusing chmod and chown, over the folder "real"
   kNoAttributes,  // bindfs refusing to set extended attributes, over the folder "real"
+  kBtrfs,         // btrfs on a loop device
+  kXfs,           // XFS on a loop device
 };
 
 struct SaveObstacle {
   const char* name;
   Disk disk = Disk::kPlain;
-  bool protectedLinks = false;                 // with fs.protected_symlinks=1 in force
-  std::function<void()> asRoot = [] {};        // in the child, before the user who saves takes over
+  // Switches of /proc/sys/fs in force while the case runs, as name and value; they are
+  // global, so the case needs root and restores them.
+  std::vector<std::pair<const char*, const char*>> kernel = {};
+  std::function<void()> asRoot = nullptr;      // in the child, before the user who saves takes over
   bool unprivileged = false;                   // the save needs permission checks that bite
   std::function<void()> setUp = [] {};         // in the child, as the user who saves
   const char* folder = "";                     // where the save runs, within the folder of the case
@@ -207,9 +216,10 @@ class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
  protected:
   void SetUp() override {
     const SaveObstacle& obstacle = GetParam();
-    if (obstacle.protectedLinks && ::geteuid() != 0) {
-      GTEST_SKIP() << "planting another user's link needs root";
+    if (!obstacle.kernel.empty() && ::geteuid() != 0) {
+      GTEST_SKIP() << "setting a switch of the kernel needs root";
     }
+    if (obstacle.asRoot && ::geteuid() != 0) GTEST_SKIP() << "the case is set up by root";
     if (obstacle.disk != Disk::kPlain) {
       if (const std::string refusal = test_support::EnterPrivateMounts(); !refusal.empty()) {
         GTEST_SKIP() << refusal;
@@ -235,12 +245,19 @@ class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
                            ? std::vector<std::string>{"--chmod-deny", "--chown-deny"}
                            : std::vector<std::string>{"--xattr-ro"});
         break;
+      case Disk::kBtrfs:
+      case Disk::kXfs:
+        fs::create_directory(disk);
+        loop.emplace(directory.path() / "image", disk,
+                     obstacle.disk == Disk::kBtrfs ? "btrfs" : "xfs");
+        if (const std::string refusal = loop->Mount(); !refusal.empty()) GTEST_SKIP() << refusal;
+        break;
     }
     if (obstacle.disk != Disk::kPlain && obstacle.disk != Disk::kMounts) fs::current_path(disk);
-    if (obstacle.protectedLinks) {
-      const fs::path setting = "/proc/sys/fs/protected_symlinks";
-      if (!fs::exists(setting)) GTEST_SKIP() << "the kernel has no fs.protected_symlinks";
-      links.emplace(setting, "1");
+    for (const auto& [name, value] : obstacle.kernel) {
+      const fs::path setting = fs::path("/proc/sys/fs") / name;
+      if (!fs::exists(setting)) GTEST_SKIP() << "the kernel has no fs." << name;
+      switches.emplace_back(setting, value);
     }
   }
   void TearDown() override { fs::current_path(directory.path()); }
@@ -251,7 +268,8 @@ class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
   // Unmounted before the folder goes.
   std::optional<test_support::ScratchDisk> scratch;
   std::optional<test_support::Bindfs> bindfs;
-  std::optional<KernelSetting> links;
+  std::optional<test_support::LoopDisk> loop;
+  std::list<KernelSetting> switches;
 };
 
 TEST_P(SaveObstacleTest, SavesOrRefusesAsAPlainRewriteWould) {
@@ -259,7 +277,7 @@ TEST_P(SaveObstacleTest, SavesOrRefusesAsAPlainRewriteWould) {
   const fs::path folder = Folder();
   ChildProcess child([&](std::string& report) {
     PrepareSaving();
-    obstacle.asRoot();
+    if (obstacle.asRoot) obstacle.asRoot();
     if (obstacle.unprivileged) ChildProcess::DropToUnprivilegedUser();
     obstacle.setUp();
     if (*obstacle.folder != '\0') fs::current_path(obstacle.folder);
@@ -370,6 +388,48 @@ ino_t RecordedInode() {
   return std::stoull(test_support::ReadFile("inode"));
 }
 
+// The report of a save whose new contents are at the name when the system fails to confirm
+// them.
+constexpr const char* kUnconfirmed =
+    "File \"<path>\" was saved, but the system could not confirm it. Input/output error";
+
+// A previous file longer than what the save writes.
+void WriteLongerPrevious() {
+  test_support::WriteFile(kSaveFileName, EncodeRoster(WithNamesOf(200)));
+}
+
+// Whether the file loads as what the save wrote.
+void ExpectLoadsAsSaved(const fs::path& file) {
+  Roster loaded;
+  LoadRoster(loaded, file);
+  EXPECT_TRUE(loaded == Saved()) << file << " does not load as the save";
+}
+
+// The project (quota) id of an XFS or ext4 file, as `xfs_io -c chproj` sets it.
+std::uint32_t ProjectOf(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  fsxattr attributes{};
+  const bool got = fd >= 0 && ::ioctl(fd, FS_IOC_FSGETXATTR, &attributes) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!got) throw std::runtime_error("no project id for " + file.string());
+  return attributes.fsx_projid;
+}
+
+void SetProject(const fs::path& file, std::uint32_t project) {
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  fsxattr attributes{};
+  const bool set =
+      fd >= 0 && ::ioctl(fd, FS_IOC_FSGETXATTR, &attributes) == 0 &&
+      (attributes.fsx_projid = project, ::ioctl(fd, FS_IOC_FSSETXATTR, &attributes) == 0);
+  const int error = errno;
+  if (fd >= 0) ::close(fd);
+  if (!set) throw std::system_error(error, std::generic_category(), "chproj");
+}
+
+bool AnyFile(int fd) {
+  return !test_support::IsFolder(fd);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Obstacles, SaveObstacleTest,
     ::testing::Values(
@@ -446,7 +506,7 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(Entries(), (std::set<std::string>{"Test.sav", "created.sav"}));
                          }},
         SaveObstacle{.name = "LinkPlantedInASharedFolderIsRefused",
-                     .protectedLinks = true,
+                     .kernel = {{"protected_symlinks", "1"}},
                      .asRoot = [] { PlantLink("../mine.sav"); },
                      .unprivileged = true,
                      .setUp = [] { WritePrevious("mine.sav"); },
@@ -461,7 +521,7 @@ INSTANTIATE_TEST_SUITE_P(
                          }},
         SaveObstacle{
             .name = "DanglingLinkPlantedInASharedFolderIsRefused",
-            .protectedLinks = true,
+            .kernel = {{"protected_symlinks", "1"}},
             .asRoot = [] { PlantLink("../created.sav"); },
             .unprivileged = true,
             .folder = "shared",
@@ -732,8 +792,48 @@ INSTANTIATE_TEST_SUITE_P(
                                      AttributeOf("reference", kAccessList));
                            EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0660));
                          }},
+        // With fs.protected_regular, the system lets nobody open a file that another user
+        // planted in a shared sticky folder to write it, as `echo x > Test.sav` finds.
+        SaveObstacle{.name = "FilePlantedInASharedFolderIsRefused",
+                     .kernel = {{"protected_regular", "1"}},
+                     .asRoot =
+                         [] {
+                           fs::create_directory("shared");
+                           fs::permissions("shared", fs::perms(01777));
+                           WritePrevious("shared/Test.sav", fs::perms(0602));
+                           Chown("shared/Test.sav", kDaemon, kDaemon);
+                         },
+                     .unprivileged = true,
+                     .folder = "shared",
+                     .error = "Cannot create file \"<path>\". Permission denied",
+                     .check =
+                         [](const fs::path&) {
+                           ExpectPrevious("shared/Test.sav");
+                           EXPECT_EQ(test_support::EntriesOf("shared"),
+                                     std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "FilePlantedInASharedGroupFolderIsRefused",
+                     .kernel = {{"protected_regular", "2"}},
+                     .asRoot =
+                         [] {
+                           fs::create_directory("shared");
+                           Chown("shared", 0, GroupId("nogroup"));
+                           fs::permissions("shared", fs::perms(01770));
+                           WritePrevious("shared/Test.sav", fs::perms(0666));
+                           Chown("shared/Test.sav", kDaemon, GroupId("nogroup"));
+                         },
+                     .unprivileged = true,
+                     .folder = "shared",
+                     .error = "Cannot create file \"<path>\". Permission denied",
+                     .check =
+                         [](const fs::path&) {
+                           ExpectPrevious("shared/Test.sav");
+                           EXPECT_EQ(test_support::EntriesOf("shared"),
+                                     std::set<std::string>{"Test.sav"});
+                         }},
         // Only the file's or the folder's owner may rename in a sticky folder.
         SaveObstacle{.name = "AnotherUsersFileInASharedStickyFolderIsRewrittenInPlace",
+                     .kernel = {{"protected_regular", "0"}},
                      .asRoot =
                          [] {
                            fs::create_directory("shared");
@@ -752,6 +852,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      std::set<std::string>{"Test.sav"});
                          }},
         SaveObstacle{.name = "AnotherUsersFileInAStickyGroupFolderIsRewrittenInPlace",
+                     .kernel = {{"protected_regular", "0"}},
                      .asRoot =
                          [] {
                            fs::create_directory("shared");
@@ -840,6 +941,38 @@ INSTANTIATE_TEST_SUITE_P(
                            ExpectSaved(kSaveFileName);
                            EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
                          }},
+        // Root saved a file of daemon's, and was killed at the rename: the temporary had
+        // become daemon's already.
+        SaveObstacle{.name = "AbandonedTemporaryOfAnotherOwnerGoesWithTheNextSave",
+                     .asRoot =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           test_support::WriteFile(".pocken-00000000deadbeef.tmp", "abandoned");
+                           Chown(".pocken-00000000deadbeef.tmp", kDaemon, kDaemon);
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        // The system lets nobody remove daemon's file from a sticky folder that neither owns.
+        SaveObstacle{.name = "AnotherUsersTemporaryInASharedStickyFolderIsLeftAlone",
+                     .asRoot =
+                         [] {
+                           fs::create_directory("shared");
+                           fs::permissions("shared", fs::perms(01777));
+                           test_support::WriteFile("shared/.pocken-00000000deadbeef.tmp", "theirs");
+                           fs::permissions("shared/.pocken-00000000deadbeef.tmp", fs::perms(0644));
+                           Chown("shared/.pocken-00000000deadbeef.tmp", kDaemon, kDaemon);
+                         },
+                     .unprivileged = true,
+                     .folder = "shared",
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved("shared/Test.sav");
+                           EXPECT_EQ(test_support::ReadFile("shared/.pocken-00000000deadbeef.tmp"),
+                                     "theirs");
+                         }},
         SaveObstacle{.name = "TemporaryOfARunningSaveIsLeftAlone",
                      .setUp =
                          [] {
@@ -896,6 +1029,166 @@ INSTANTIATE_TEST_SUITE_P(
                          [](const fs::path&) {
                            ExpectSaved(kSaveFileName);
                            EXPECT_NE(FlagsOf(kSaveFileName) & FS_NODUMP_FL, 0);
+                         }},
+        // Until the rename, a failure leaves the old file as it was.
+        SaveObstacle{.name = "SyncOfTheTemporaryFailingKeepsTheOldFile",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           test_support::AtCall(
+                               test_support::Call::kFsync, AnyFile, [] {}, EIO);
+                         },
+                     .error = "Cannot write file \"<path>\". Input/output error",
+                     .check =
+                         [](const fs::path&) {
+                           ExpectPrevious(kSaveFileName);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        // After it, the name leads to the new contents and the old are gone: the report says
+        // so, and what the system could not confirm.
+        SaveObstacle{.name = "FolderSyncFailingAfterTheRenameSaysTheFileIsSaved",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           test_support::AtCall(
+                               test_support::Call::kFsync, test_support::IsFolder, [] {}, EIO);
+                         },
+                     .error = kUnconfirmed,
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "CloseFailingAfterTheRenameSaysTheFileIsSaved",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           test_support::AtCall(
+                               test_support::Call::kClose, test_support::IsTheSaveFile, [] {}, EIO);
+                         },
+                     .error = kUnconfirmed,
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        // In place, once every byte is written: a tail that the truncation could not cut
+        // lies after the counters, which a load ignores.
+        SaveObstacle{.name = "TruncationFailingInARewriteSaysTheFileIsSaved",
+                     .unprivileged = true,
+                     .setUp =
+                         [] {
+                           WriteLongerPrevious();
+                           fs::permissions(".", fs::perms(0555));
+                           test_support::AtCall(
+                               test_support::Call::kFtruncate, AnyFile, [] {}, EIO);
+                         },
+                     .error = kUnconfirmed,
+                     .check =
+                         [](const fs::path& folder) {
+                           fs::permissions(folder, fs::perms(0755));
+                           ExpectLoadsAsSaved(kSaveFileName);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "SyncFailingInARewriteSaysTheFileIsSaved",
+                     .unprivileged = true,
+                     .setUp =
+                         [] {
+                           WriteLongerPrevious();
+                           fs::permissions(".", fs::perms(0555));
+                           test_support::AtCall(
+                               test_support::Call::kFsync, AnyFile, [] {}, EIO);
+                         },
+                     .error = kUnconfirmed,
+                     .check =
+                         [](const fs::path& folder) {
+                           fs::permissions(folder, fs::perms(0755));
+                           ExpectSaved(kSaveFileName);
+                         }},
+        SaveObstacle{.name = "CloseFailingAfterARewriteSaysTheFileIsSaved",
+                     .unprivileged = true,
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           fs::permissions(".", fs::perms(0555));
+                           test_support::AtCall(
+                               test_support::Call::kClose, test_support::IsTheSaveFile, [] {}, EIO);
+                         },
+                     .error = kUnconfirmed,
+                     .check =
+                         [](const fs::path& folder) {
+                           fs::permissions(folder, fs::perms(0755));
+                           ExpectSaved(kSaveFileName);
+                         }},
+        // Another program changes the file's mode or access list while the save writes its
+        // temporary: the file keeps what it has at the rename.
+        SaveObstacle{.name = "ModeChangedDuringTheSaveIsKept",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           test_support::AtCall(test_support::Call::kFsync, AnyFile, [] {
+                             fs::permissions(kSaveFileName, fs::perms(0600));
+                           });
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0600));
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "AccessListSetDuringTheSaveIsKept",
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           test_support::AtCall(test_support::Call::kFsync, AnyFile,
+                                                [] { Run("setfacl -m u:nobody:rw Test.sav"); });
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_NE(AttributeOf(kSaveFileName, kAccessList), "(none)");
+                           EXPECT_EQ(ModeOf(kSaveFileName), fs::perms(0664));
+                         }},
+        // Too full for a temporary, but the new contents fit in the old file's blocks.
+        SaveObstacle{.name = "FullDiskWithRoomInTheOldFileIsRewrittenInPlace",
+                     .disk = Disk::kSmall,
+                     .setUp =
+                         [] {
+                           WriteLongerPrevious();
+                           FillTheDisk();
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(Entries(), (std::set<std::string>{"Test.sav", "filler"}));
+                         }},
+        // btrfs's no-copy-on-write flag (chattr +C) is set on an empty file, and kept.
+        SaveObstacle{.name = "NoCopyOnWriteFlagIsKept",
+                     .disk = Disk::kBtrfs,
+                     .setUp =
+                         [] {
+                           test_support::WriteFile(kSaveFileName, "");
+                           AddFlag(kSaveFileName, FS_NOCOW_FL);
+                           WritePrevious(kSaveFileName);
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_NE(FlagsOf(kSaveFileName) & FS_NOCOW_FL, 0);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
+                         }},
+        SaveObstacle{.name = "ProjectIdIsKept",
+                     .disk = Disk::kXfs,
+                     .setUp =
+                         [] {
+                           WritePrevious(kSaveFileName);
+                           SetProject(kSaveFileName, 42);
+                         },
+                     .check =
+                         [](const fs::path&) {
+                           ExpectSaved(kSaveFileName);
+                           EXPECT_EQ(ProjectOf(kSaveFileName), 42u);
+                           EXPECT_EQ(Entries(), std::set<std::string>{"Test.sav"});
                          }},
         // A replace could not write through the second name.
         SaveObstacle{.name = "HardLinkedFileIsSavedUnderBothNames",
