@@ -32,7 +32,6 @@
 #include "model/roster.h"
 #include "savefile/save_file.h"
 #include "savefile/save_format.h"
-#include "tests/support/dialog_script.h"
 #include "tests/support/window_control.h"
 #include "window/program.h"
 
@@ -138,10 +137,13 @@ int Run(int argc, char** argv) {
   const MainWindow& window = *program->window;
   const Roster& roster = program->game.roster();
   auto& patientGrid = test_support::WindowControl<QTableWidget>(window, "patientGrid");
-  // Until the command is done: Speichern and Laden end on the window's thread after their work.
+  // Until the command is done: Speichern and Laden end on the window's thread after their
+  // work, which the busy cursor shows.
   const auto click = [&](const char* button) {
     test_support::WindowControl<QPushButton>(window, button).click();
-    test_support::WaitForFileWork();
+    while (QApplication::overrideCursor() != nullptr) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
   };
   const double painted = shown + SecondsUntilPainted(patientGrid, [] {});
   const double startPeak = PeakMiB();
