@@ -45,7 +45,9 @@ class InputFile {
 // nothing it created behind. The system follows symbolic links as for any program, and
 // the file they lead to is saved over. A file that may not be written is refused. While it
 // works on the file, it holds the file for itself: another program of ours fails at once.
-// Success means that the name leads to the bytes written.
+// Success means that the name leads to the bytes written. Where it does, but the system then
+// fails to confirm them (a sync or a close after the rename, or after the rewrite), the
+// failure's step is FileStep::kConfirm: the file holds the new bytes all the same.
 void ReplaceContents(const std::filesystem::path& file, std::string_view bytes);
 
 // Pushes what was written to file down to the disk; false with errno on failure. The

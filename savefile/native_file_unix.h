@@ -41,7 +41,7 @@ bool CopyAttributes(int from, int to);
 
 // Gives to the file flags of from that describe the file (chattr +d, btrfs's +C and the
 // like) and its project id with XFS's own flags (xfs_io chproj, extsize); false where the
-// file system or the system's policy does not let to have one of them.
+// file system or the system's policy refuses one of them.
 bool CopyFlags(int from, int to);
 
 // Whether entries may be added to the folder but not renamed or removed (chattr +a).
