@@ -232,21 +232,29 @@ void MainWindow::RunFileWork(FileWork kind, std::function<void()> work,
       QString::fromLatin1(kSaveFileName.data(), kSaveFileName.size()) +
       (loading ? QStringLiteral(" wird geladen …") : QStringLiteral(" wird gespeichert …"));
   std::function<void()> cancel;
-  if (loading) cancel = [this] { EndFileWork(); };
+  if (loading) cancel = [this] { DropFileWork(); };
   fileWork_ = std::make_unique<widgets::BusyNote>(*this, text, std::move(cancel));
   // The note receives the outcome: a cancelled load, whose note is gone, tells nobody.
   platform::RunInBackground(*fileWork_, std::move(work),
                             [this, finish = std::move(finish)](std::exception_ptr failure) {
-                              EndFileWork();
-                              widgets::RunCommand(*this, [&] {
-                                if (failure) std::rethrow_exception(failure);
-                                finish();
-                              });
-                              if (closeWhenSaved_) close();
+                              FinishFileWork(failure, finish);
                             });
 }
 
-void MainWindow::EndFileWork() {
+void MainWindow::FinishFileWork(const std::exception_ptr& failure,
+                                const std::function<void()>& finish) {
+  fileWork_.reset();
+  // A window closed during a save closes now, unless the save failed: its report stays on
+  // the window, with the game that is not saved.
+  const bool closing = std::exchange(closeWhenSaved_, false) && !failure;
+  widgets::RunCommand(*this, [&] {
+    if (failure) std::rethrow_exception(failure);
+    finish();
+  });
+  if (closing) close();
+}
+
+void MainWindow::DropFileWork() {
   fileWork_.reset();
 }
 
@@ -256,7 +264,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  EndFileWork();
+  DropFileWork();
   QWidget::closeEvent(event);
 }
 

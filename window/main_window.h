@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,7 +56,8 @@ class MainWindow : public QWidget {
   void UndoAvailable(bool canUndo, bool canRedo);
 
  protected:
-  // A window that is saving closes once the save is done; one that is loading drops the load.
+  // A window that is saving closes once the save is done, and stays open under the report of
+  // one that failed; one that is loading drops the load.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -91,7 +93,8 @@ class MainWindow : public QWidget {
   // with note; a load may be cancelled, which leaves the game as it was.
   enum class FileWork { kSave, kLoad };
   void RunFileWork(FileWork kind, std::function<void()> work, std::function<void()> finish);
-  void EndFileWork();
+  void FinishFileWork(const std::exception_ptr& failure, const std::function<void()>& finish);
+  void DropFileWork();
 
   // The patient of the current row of the patient grid, 1 to 137.
   int SelectedPatient() const;

@@ -147,6 +147,8 @@ class Bindfs {
   // network file system that stopped answering.
   void Stop() { ::kill(daemon_, SIGSTOP); }
   void Go() { ::kill(daemon_, SIGCONT); }
+  // Ends the daemon as a crash would: every call into the mount fails from then on.
+  void Crash() { ::kill(daemon_, SIGKILL); }
 
  private:
   std::filesystem::path folder_;

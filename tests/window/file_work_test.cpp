@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -169,6 +170,22 @@ class FileWorkTest : public QObject {
     QVERIFY(BusyNote() == nullptr);
     QCOMPARE(pocken::test_support::ReadFile("Test.sav"), expected);
     window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window()));
+  }
+
+  // Last: the mount is gone afterwards.
+  void aSaveThatFailsAfterTheCloseKeepsTheWindowWithItsReport() {
+    ClickWhileTheMountWaits("saveButton");
+    QVERIFY(!window().close());
+    bindfs_->Crash();
+    QTRY_VERIFY(BusyNote() == nullptr && OpenDialog() != nullptr);
+    const auto* report = qobject_cast<QMessageBox*>(OpenDialog());
+    QVERIFY(report != nullptr);
+    QVERIFY2(report->text().startsWith(QStringLiteral("Cannot ")), qPrintable(report->text()));
+    QVERIFY(window().isVisible());
+    pocken::test_support::Dismiss(*OpenDialog());
+    QTest::qWait(100);
+    QVERIFY(window().isVisible());
   }
 
  private:
