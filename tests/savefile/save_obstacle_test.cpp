@@ -212,6 +212,26 @@ class KernelSetting {
   std::string previous_;
 };
 
+// Held while a case changes a switch of the kernel: the switches are the machine's, and
+// cases that run at once in other test processes would otherwise see each other's values,
+// and restore them out of order.
+class KernelSwitchLock {
+ public:
+  KernelSwitchLock()
+      : fd_(::open((fs::temp_directory_path() / "pocken-kernel-switches.lock").c_str(),
+                   O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) {
+      throw std::system_error(errno, std::generic_category(), "locking the kernel's switches");
+    }
+  }
+  ~KernelSwitchLock() { ::close(fd_); }
+  KernelSwitchLock(const KernelSwitchLock&) = delete;
+  KernelSwitchLock& operator=(const KernelSwitchLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
  protected:
   void SetUp() override {
@@ -254,6 +274,7 @@ class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
         break;
     }
     if (obstacle.disk != Disk::kPlain && obstacle.disk != Disk::kMounts) fs::current_path(disk);
+    if (!obstacle.kernel.empty()) kernelLock.emplace();
     for (const auto& [name, value] : obstacle.kernel) {
       const fs::path setting = fs::path("/proc/sys/fs") / name;
       if (!fs::exists(setting)) GTEST_SKIP() << "the kernel has no fs." << name;
@@ -269,6 +290,8 @@ class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
   std::optional<test_support::ScratchDisk> scratch;
   std::optional<test_support::Bindfs> bindfs;
   std::optional<test_support::LoopDisk> loop;
+  // Released after the switches are restored.
+  std::optional<KernelSwitchLock> kernelLock;
   std::list<KernelSetting> switches;
 };
 
