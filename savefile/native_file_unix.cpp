@@ -215,11 +215,6 @@ void RemoveAbandonedTemporaries(int folder) {
   ::closedir(entries);
 }
 
-// Another program may change the old file while the temporary is written (chmod, setfacl, a
-// new name): just before the rename, the decision is made again on what it is now, and the
-// successor takes that.
-bool StillCarries(const Place& place, int old, int successor);
-
 // Whether successor has all that the old file has that a user can see: its owner and
 // group, its extended attributes with the access list, its file flags and its mode. Tried
 // on the private new file, whatever the system refuses means no.
@@ -256,6 +251,9 @@ bool ReplaceKeepsTheFile(const Place& place, int old, const struct stat& status)
   return true;
 }
 
+// Another program may change the old file while the temporary is written (chmod, setfacl, a
+// new name): just before the rename, the decision is made again on what it is now, and the
+// successor takes that.
 bool StillCarries(const Place& place, int old, int successor) {
   struct stat now {};
   return ::fstat(old, &now) == 0 && ReplaceKeepsTheFile(place, old, now) &&

@@ -8,10 +8,10 @@
 #include <QPointer>
 #include <QTest>
 
+#include "widgets/busy_note.h"
 #include "widgets/dialogs.h"
 
 namespace pocken::test_support {
-namespace {
 
 SeenDialog Describe(QWidget& dialog) {
   SeenDialog seen;
@@ -35,11 +35,18 @@ SeenDialog Describe(QWidget& dialog) {
       seen.selectedText = edit->selectedText();
       seen.maxLength = edit->maxLength();
     }
+  } else if (dialog.objectName() == QLatin1String(widgets::kBusyNoteName)) {
+    seen.kind = QStringLiteral("BusyNote");
+    if (auto* text = dialog.findChild<QLabel*>(QLatin1String(widgets::kBusyNoteTextName))) {
+      seen.text = text->text();
+    }
   } else {
     seen.kind = QString::fromLatin1(dialog.metaObject()->className());
   }
   return seen;
 }
+
+namespace {
 
 QWidget& KeyTarget(QWidget& dialog) {
   if (QWidget* focused = dialog.focusWidget()) return *focused;

@@ -20,7 +20,7 @@ class QWidget;
 namespace pocken::test_support {
 
 struct SeenDialog {
-  QString kind;  // "InputBox" or "MessageBox"
+  QString kind;  // "InputBox", "MessageBox" or "BusyNote"
   QString caption;
   QString text;              // the prompt or the message
   QString editText;          // input box: the edit field's text when the dialog opened
@@ -59,6 +59,9 @@ class DialogScript final {
 // Waits while the window saves or loads a file (its busy cursor shows); false where the
 // work is still going after a test's patience.
 bool WaitForFileWork();
+
+// What dialog shows, as Answer records it.
+SeenDialog Describe(QWidget& dialog);
 
 // The dialog open now, if any: the modal one that takes the input.
 QWidget* OpenDialog();

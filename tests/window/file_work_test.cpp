@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -25,13 +24,13 @@
 #include "tests/support/files.h"
 #include "tests/support/program_test.h"
 #include "tests/support/window_control.h"
-#include "widgets/busy_note.h"
 #include "window/program.h"
 
 using pocken::MainWindow;
 using pocken::Program;
 using pocken::Roster;
 using pocken::test_support::Bindfs;
+using pocken::test_support::Describe;
 using pocken::test_support::OpenDialog;
 using pocken::test_support::WaitForFileWork;
 using pocken::test_support::WindowControl;
@@ -56,15 +55,8 @@ class PaintCount : public QObject {
 // The busy note, once it is open; null while there is none.
 QWidget* BusyNote() {
   QWidget* dialog = OpenDialog();
-  return dialog != nullptr && dialog->objectName() == QLatin1String(pocken::widgets::kBusyNoteName)
-             ? dialog
-             : nullptr;
-}
-
-QStringList ButtonTexts(const QWidget& dialog) {
-  QStringList texts;
-  for (const QPushButton* button : dialog.findChildren<QPushButton*>()) texts << button->text();
-  return texts;
+  return dialog != nullptr && Describe(*dialog).kind == QLatin1String("BusyNote") ? dialog
+                                                                                  : nullptr;
 }
 
 // Why the test cannot mount, or "" once it has a mount namespace of its own.
@@ -131,9 +123,8 @@ class FileWorkTest : public QObject {
     Click("nextDayButton");  // taken by no command while the load runs
     QVERIFY(roster() == before);
     QWidget* note = BusyNote();
-    QCOMPARE(WindowControl<QLabel>(*note, pocken::widgets::kBusyNoteTextName).text(),
-             QStringLiteral("Test.sav wird geladen …"));
-    QCOMPARE(ButtonTexts(*note), QStringList{"Cancel"});
+    QCOMPARE(Describe(*note).text, QStringLiteral("Test.sav wird geladen …"));
+    QCOMPARE(Describe(*note).buttons, QStringList{"Cancel"});
 
     QTest::mouseClick(note->findChild<QPushButton*>(), Qt::LeftButton);
     QTRY_VERIFY(BusyNote() == nullptr);
@@ -157,9 +148,8 @@ class FileWorkTest : public QObject {
 
     ClickWhileTheMountWaits("saveButton");
     QWidget* note = BusyNote();
-    QCOMPARE(WindowControl<QLabel>(*note, pocken::widgets::kBusyNoteTextName).text(),
-             QStringLiteral("Test.sav wird gespeichert …"));
-    QCOMPARE(ButtonTexts(*note), QStringList{});
+    QCOMPARE(Describe(*note).text, QStringLiteral("Test.sav wird gespeichert …"));
+    QCOMPARE(Describe(*note).buttons, QStringList{});
     QTest::keyClick(note, Qt::Key_Escape);
     QVERIFY(BusyNote() == note);
     QVERIFY(!window().close());
