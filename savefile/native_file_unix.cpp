@@ -12,12 +12,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "savefile/file_error.h"
+#include "savefile/file_progress.h"
 #include "savefile/native_file.h"
 #include "savefile/native_file_p.h"
 #include "savefile/native_file_unix.h"
@@ -35,6 +38,9 @@ namespace fs = std::filesystem;
 // The reason given when, after a few attempts, the name still does not lead to the file
 // that the save wrote.
 constexpr const char* kMovedAway = "The file was moved or replaced by another program";
+
+// How often an open asks again while another program's lease on the file is being broken.
+constexpr auto kLeasePoll = std::chrono::milliseconds(50);
 
 // Owns a file descriptor.
 class Descriptor {
@@ -76,8 +82,31 @@ void Lock(int fd, FileStep step) {
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) Fail(step);
 }
 
+// Opens file as flags say without waiting on what is not a regular file: a FIFO, a socket or
+// a device that is put at the name at any moment is refused at once with step's report, and
+// only a regular file is used, with status its own. The open still waits, as a plain one
+// does, for another program's lease on the file to be broken. Empty, with errno, where the
+// system refuses the open.
+Descriptor OpenRegular(const fs::path& file, int flags, FileStep step, struct stat& status) {
+  Asking(FileCall::kOpen);
+  Descriptor fd(::open(file.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  while (!fd && errno == EWOULDBLOCK) {
+    Asking(FileCall::kLease);
+    std::this_thread::sleep_for(kLeasePoll);
+    fd = Descriptor(::open(file.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  }
+  if (!fd && errno == ENXIO) FailFile(step, kNotRegular);  // a FIFO with no reader, a socket
+  if (!fd) return fd;
+  if (::fstat(fd.get(), &status) != 0) Fail(step);
+  RefuseIrregular(status, step);
+  const int open = ::fcntl(fd.get(), F_GETFL);
+  if (open == -1 || ::fcntl(fd.get(), F_SETFL, open & ~O_NONBLOCK) != 0) Fail(step);
+  return fd;
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
+    Asking(FileCall::kWrite);
     const ssize_t put = ::write(fd, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) return false;
@@ -100,6 +129,7 @@ struct Place {
 };
 
 Place OpenFolderOf(const fs::path& folder, const fs::path& name) {
+  Asking(FileCall::kOpen);
   return {Descriptor(OpenFolder(folder)), name};
 }
 
@@ -137,7 +167,7 @@ bool NameLeadsTo(const fs::path& file, int fd) {
 // known to be abandoned. A named one is removed again unless it was renamed over the target.
 class Temporary {
  public:
-  Temporary(int folder, mode_t mode) : folder_(folder), fd_(OpenUnnamedFile(folder, mode)) {
+  Temporary(int folder, mode_t mode) : folder_(folder), fd_(Made(folder, mode)) {
     // Where an unnamed file cannot be made (the file system may not know them), a named one
     // is tried, so that a failure reads as a plain create's would.
     for (int attempt = 0; !fd_ && attempt < 16; ++attempt) {
@@ -183,6 +213,11 @@ class Temporary {
     }
     name_.clear();
     return false;
+  }
+
+  static Descriptor Made(int folder, mode_t mode) {
+    Asking(FileCall::kOpen);
+    return Descriptor(OpenUnnamedFile(folder, mode));
   }
 
   int folder_;
@@ -294,6 +329,8 @@ class Unconfirmed {
 // name no longer leads to it when it is done.
 bool RewriteInPlace(const fs::path& file, Descriptor& old, std::string_view bytes) {
   MakeRoomFor(old.get(), bytes.size());
+  Asking(FileCall::kWrite);
+  BeginningToChange();
   if (::lseek(old.get(), 0, SEEK_SET) != 0 || !WriteAll(old.get(), bytes)) {
     Fail(FileStep::kWrite);
   }
@@ -301,17 +338,23 @@ bool RewriteInPlace(const fs::path& file, Descriptor& old, std::string_view byte
   // not be cut off lies after them, where a load ignores it.
   Unconfirmed unconfirmed;
   unconfirmed.Note(::ftruncate(old.get(), static_cast<off_t>(bytes.size())) == 0);
+  Asking(FileCall::kFlush);
   unconfirmed.Note(::fsync(old.get()) == 0);
   const bool named = NameLeadsTo(file, old.get());
   unconfirmed.Note(old.Close());
   return unconfirmed.Outcome(named);
 }
 
+bool Flush(int fd) {
+  Asking(FileCall::kFlush);
+  return ::fsync(fd) == 0;
+}
+
 // Writes the new bytes into the temporary and syncs them. False with errno where the disk
 // or the user's quota is full, which a rewrite within the old file's blocks may still fit;
 // any other failure is the save's.
 bool Fill(const Temporary& temporary, std::string_view bytes) {
-  if (WriteAll(temporary.fd(), bytes) && ::fsync(temporary.fd()) == 0) return true;
+  if (WriteAll(temporary.fd(), bytes) && Flush(temporary.fd())) return true;
   if (errno == ENOSPC || errno == EDQUOT) return false;
   Fail(FileStep::kWrite);
 }
@@ -323,8 +366,11 @@ bool Fill(const Temporary& temporary, std::string_view bytes) {
 std::optional<bool> Replace(const fs::path& file, Temporary& temporary, const Place& place) {
   struct stat written {};
   if (::fstat(temporary.fd(), &written) != 0) Fail(FileStep::kWrite);
+  Asking(FileCall::kWrite);
+  BeginningToChange();
   if (!temporary.Publish(place.name)) return std::nullopt;
   Unconfirmed unconfirmed;
+  Asking(FileCall::kFlush);
   unconfirmed.Note(temporary.Close());
   const Descriptor folder(::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   unconfirmed.Note(!folder || ::fsync(folder.get()) == 0 || errno == EINVAL);
@@ -401,11 +447,9 @@ bool CreateAnew(const fs::path& file, std::string_view bytes) {
 // A dangling link makes the system create the file it names, as it would for any program;
 // that file is new and empty, and is saved over as any other. A save that fails removes it.
 bool CreateThroughLink(const fs::path& file, std::string_view bytes) {
-  Descriptor created(::open(file.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
-  if (!created) Fail(FileStep::kCreate);
   struct stat status {};
-  if (::fstat(created.get(), &status) != 0) Fail(FileStep::kCreate);
-  RefuseIrregular(status, FileStep::kCreate);
+  Descriptor created = OpenRegular(file, O_WRONLY | O_CREAT, FileStep::kCreate, status);
+  if (!created) Fail(FileStep::kCreate);
   Lock(created.get(), FileStep::kCreate);
   const Place place = Locate(file, created.get(), status);
   CreatedFile undo(place, status);
@@ -419,6 +463,7 @@ bool CreateThroughLink(const fs::path& file, std::string_view bytes) {
 bool SaveOnce(const fs::path& file, std::string_view bytes) {
   // Looked at first, as a load does: the same object gives the same reason, and the open
   // waits only as a plain one would (for another program's lease on the file).
+  Asking(FileCall::kOpen);
   struct stat status {};
   if (::stat(file.c_str(), &status) != 0) {
     if (errno != ENOENT) Fail(FileStep::kCreate);
@@ -432,11 +477,9 @@ bool SaveOnce(const fs::path& file, std::string_view bytes) {
   // a create, so that the system's protection of shared sticky folders applies
   // (fs.protected_regular: no file planted there by another user). One removed since the
   // look is created, as a plain create would, and saved over.
-  Descriptor old(::open(file.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
+  Descriptor old = OpenRegular(file, O_WRONLY | O_CREAT, FileStep::kCreate, status);
   if (!old && errno == ENOENT) return false;
   if (!old) Fail(FileStep::kCreate);
-  if (::fstat(old.get(), &status) != 0) Fail(FileStep::kCreate);
-  RefuseIrregular(status, FileStep::kCreate);
   Lock(old.get(), FileStep::kCreate);
   return SaveOver(file, old, status, bytes);
 }
@@ -452,18 +495,14 @@ bool SyncToDisk(std::FILE* file) {
 }
 
 InputFile::InputFile(const fs::path& file) {
-  // Looked at before it is opened: a FIFO would wait for a writer, a device may act on open.
-  // The open itself may wait, as any program's does, for another program's lease on the file
-  // to be broken (a FIFO put in its place in between would wait too, until the load is
-  // cancelled).
+  // Looked at before it is opened, so that a device is not opened at all; what counts is
+  // what was opened, as the name may be replaced in between.
+  Asking(FileCall::kOpen);
   struct stat status {};
   if (::stat(file.c_str(), &status) != 0) Fail(FileStep::kOpen);
   RefuseIrregular(status, FileStep::kOpen);
-  Descriptor fd(::open(file.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+  Descriptor fd = OpenRegular(file, O_RDONLY, FileStep::kOpen, status);
   if (!fd) Fail(FileStep::kOpen);
-  // The name may have been replaced in between; what counts is what was opened.
-  if (::fstat(fd.get(), &status) != 0) Fail(FileStep::kOpen);
-  RefuseIrregular(status, FileStep::kOpen);
   Lock(fd.get(), FileStep::kOpen);
   size_ = static_cast<std::uint64_t>(status.st_size);
   handle_ = fd.release();
@@ -476,6 +515,7 @@ InputFile::~InputFile() {
 std::size_t InputFile::Read(char* into, std::size_t count) {
   std::size_t given = 0;
   while (given < count) {
+    Asking(FileCall::kRead);
     const ssize_t got = ::read(static_cast<int>(handle_), into + given, count - given);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) Fail(FileStep::kRead);

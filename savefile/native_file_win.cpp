@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "savefile/file_error.h"
+#include "savefile/file_progress.h"
 #include "savefile/native_file.h"
 #include "savefile/native_file_p.h"
 
@@ -67,6 +68,7 @@ class Handle {
 
 // Sharing with nobody: while another program holds the file, it cannot be opened.
 HANDLE OpenExclusive(const fs::path& file, DWORD access, DWORD disposition, DWORD attributes) {
+  Asking(FileCall::kOpen);
   return CreateFileW(file.c_str(), access, 0, nullptr, disposition, attributes, nullptr);
 }
 
@@ -74,6 +76,7 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
     DWORD put = 0;
+    Asking(FileCall::kWrite);
     if (!WriteFile(file, bytes.data(), part, &put, nullptr)) return false;
     bytes.remove_prefix(put);
   }
@@ -84,15 +87,38 @@ void RefuseIrregular(HANDLE file, FileStep step) {
   if (GetFileType(file) != FILE_TYPE_DISK) FailFile(step, kNotRegular);
 }
 
+// A temporary that a save made goes with it, however the save ends, unless it is kept.
+class RemovedUnlessKept {
+ public:
+  explicit RemovedUnlessKept(fs::path file) : file_(std::move(file)) {}
+  ~RemovedUnlessKept() {
+    if (!kept_) DeleteFileW(file_.c_str());
+  }
+  RemovedUnlessKept(const RemovedUnlessKept&) = delete;
+  RemovedUnlessKept& operator=(const RemovedUnlessKept&) = delete;
+
+  void Keep() { kept_ = true; }
+
+ private:
+  fs::path file_;
+  bool kept_ = false;
+};
+
 // The attributes a saved file takes over from the old one; read-only it cannot be, or the
 // save would have been refused.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
                                   FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+bool Flush(HANDLE file) {
+  Asking(FileCall::kFlush);
+  return FlushFileBuffers(file) != 0;
+}
+
 void RewriteInPlace(Handle& file, std::string_view bytes) {
+  Asking(FileCall::kWrite);
+  BeginningToChange();
   const bool written = SetFilePointerEx(file.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN) &&
-                       WriteAll(file.get(), bytes) && SetEndOfFile(file.get()) &&
-                       FlushFileBuffers(file.get());
+                       WriteAll(file.get(), bytes) && SetEndOfFile(file.get()) && Flush(file.get());
   if (!written) Fail(FileStep::kWrite);
   if (!file.Close()) Fail(FileStep::kWrite);
 }
@@ -144,6 +170,7 @@ std::size_t InputFile::Read(char* into, std::size_t count) {
   while (given < count) {
     const DWORD part = static_cast<DWORD>(std::min<std::size_t>(count - given, 1u << 30));
     DWORD got = 0;
+    Asking(FileCall::kRead);
     if (!ReadFile(reinterpret_cast<HANDLE>(handle_), into + given, part, &got, nullptr)) {
       Fail(FileStep::kRead);
     }
@@ -183,18 +210,24 @@ void ReplaceContents(const fs::path& file, std::string_view bytes) {
   // rewritten.
   if (!temporary && old) return RewriteInPlace(old, bytes);
   if (!temporary) Fail(FileStep::kCreate);
+  RemovedUnlessKept made(temporaryPath);
 
-  const bool written = WriteAll(temporary.get(), bytes) && FlushFileBuffers(temporary.get());
+  const bool written = WriteAll(temporary.get(), bytes) && Flush(temporary.get());
   const DWORD writeError = GetLastError();
   const bool closed = temporary.Close();
   const DWORD closeError = GetLastError();
   const bool replacing = static_cast<bool>(old);
+  if (written && closed) {
+    Asking(FileCall::kWrite);
+    BeginningToChange();
+  }
   old = Handle();
   const DWORD moveError = written && closed ? PutInPlace(temporaryPath, file, replacing) : 0;
-  // The temporary goes, unless a replace removed the old file and it is all that is left.
+  // The temporary goes, unless it was moved into place, or a replace removed the old file
+  // and it is all that is left.
   const bool onlyCopy =
       replacing && moveError != 0 && GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES;
-  if (!written || !closed || (moveError != 0 && !onlyCopy)) DeleteFileW(temporaryPath.c_str());
+  if ((written && closed && moveError == 0) || onlyCopy) made.Keep();
   if (!written) Fail(FileStep::kWrite, writeError);
   if (!closed) Fail(FileStep::kWrite, closeError);
   if (moveError != 0) Fail(FileStep::kCreate, moveError);

@@ -97,7 +97,8 @@ void PrepareSaving() {
   persistent_folder::Open();
 }
 
-void SaveRoster(const Roster& roster, const fs::path& file) {
+void SaveRoster(const Roster& roster, const fs::path& file, FileProgress* progress) {
+  const ReportingTo reporting(progress);
   NamingTheFile(file, FileStep::kWrite, [&] {
     if (EncodedSize(roster) > kLargestSaveFile) FailFile(FileStep::kWrite, TooLarge("would be"));
     native_file::ReplaceContents(file, EncodeRoster(roster));
@@ -105,7 +106,8 @@ void SaveRoster(const Roster& roster, const fs::path& file) {
   });
 }
 
-void LoadRoster(Roster& roster, const fs::path& file) {
+void LoadRoster(Roster& roster, const fs::path& file, FileProgress* progress) {
+  const ReportingTo reporting(progress);
   NamingTheFile(file, FileStep::kRead, [&] {
     persistent_folder::Refresh();
     native_file::InputFile input(file);

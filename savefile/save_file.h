@@ -6,6 +6,7 @@
 
 #include "model/roster.h"
 #include "savefile/file_error.h"
+#include "savefile/file_progress.h"
 
 namespace pocken {
 
@@ -27,11 +28,15 @@ void PrepareSaving();
 // Replaces file as a whole: a save that fails leaves the previous file as it was. A
 // symbolic link is followed as the system follows it, and the file it leads to is replaced.
 // A roster whose file would be larger than kLargestSaveFile is refused, as no load would
-// read it.
-void SaveRoster(const Roster& roster, const std::filesystem::path& file = kSaveFileName);
+// read it. Where progress is given, the save reports to it, and stops with WalkedAway once
+// the user walked away from it before it changed the file.
+void SaveRoster(const Roster& roster, const std::filesystem::path& file = kSaveFileName,
+                FileProgress* progress = nullptr);
 
 // Replaces roster only when the whole file is valid; a file larger than kLargestSaveFile is
-// refused before it is read.
-void LoadRoster(Roster& roster, const std::filesystem::path& file = kSaveFileName);
+// refused before it is read. Where progress is given, the load reports to it, and stops with
+// WalkedAway once the user walked away from it.
+void LoadRoster(Roster& roster, const std::filesystem::path& file = kSaveFileName,
+                FileProgress* progress = nullptr);
 
 }  // namespace pocken

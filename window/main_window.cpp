@@ -21,12 +21,12 @@
 #include "savefile/save_file.h"
 #include "text/integer_text.h"
 #include "ui_main_window.h"
-#include "widgets/busy_note.h"
 #include "widgets/combo_box.h"
 #include "widgets/command_guard.h"
 #include "widgets/dialogs.h"
 #include "widgets/label.h"
 #include "widgets/string_grid.h"
+#include "window/file_work.h"
 
 namespace pocken {
 namespace {
@@ -215,56 +215,63 @@ void MainWindow::SpecialHealing() {
 void MainWindow::Save() {
   // A copy: the game may not change during the save, but the window may be closed.
   RunFileWork(
-      FileWork::kSave, [roster = game_.roster()] { SaveRoster(roster); }, [] {});
+      true,
+      [roster = game_.roster()](FileProgress& progress) {
+        SaveRoster(roster, kSaveFileName, &progress);
+      },
+      [] {});
 }
 
 void MainWindow::Load() {
   auto loaded = std::make_shared<Roster>();
   RunFileWork(
-      FileWork::kLoad, [loaded] { LoadRoster(*loaded); },
+      false, [loaded](FileProgress& progress) { LoadRoster(*loaded, kSaveFileName, &progress); },
       [this, loaded] { Draw(Changing().Load(std::move(*loaded))); });
 }
 
-void MainWindow::RunFileWork(FileWork kind, std::function<void()> work,
+void MainWindow::RunFileWork(bool saving, std::function<void(FileProgress&)> work,
                              std::function<void()> finish) {
-  const bool loading = kind == FileWork::kLoad;
-  const QString text =
-      QString::fromLatin1(kSaveFileName.data(), kSaveFileName.size()) +
-      (loading ? QStringLiteral(" wird geladen …") : QStringLiteral(" wird gespeichert …"));
-  std::function<void()> cancel;
-  if (loading) cancel = [this] { DropFileWork(); };
-  fileWork_ = std::make_unique<widgets::BusyNote>(*this, text, std::move(cancel));
-  // The note receives the outcome: a cancelled load, whose note is gone, tells nobody.
-  platform::RunInBackground(*fileWork_, std::move(work),
-                            [this, finish = std::move(finish)](std::exception_ptr failure) {
-                              FinishFileWork(failure, finish);
-                            });
+  fileWork_ = std::make_unique<FileWork>(
+      *this, saving ? FileWork::Kind::kSave : FileWork::Kind::kLoad, std::move(work),
+      [this, finish = std::move(finish)](const std::exception_ptr& failure, bool closing) {
+        FinishFileWork(failure, finish, closing);
+      },
+      [this, saving](bool untouched, bool closing) { LeaveFileWork(saving, untouched, closing); });
 }
 
 void MainWindow::FinishFileWork(const std::exception_ptr& failure,
-                                const std::function<void()>& finish) {
+                                const std::function<void()>& finish, bool closing) {
   fileWork_.reset();
-  // A window closed during a save closes now, unless the save failed: its report stays on
-  // the window, with the game that is not saved.
-  const bool closing = std::exchange(closeWhenSaved_, false) && !failure;
   widgets::RunCommand(*this, [&] {
     if (failure) std::rethrow_exception(failure);
     finish();
   });
-  if (closing) close();
+  // A window closed during a save closes now, unless the save failed: its report stays on
+  // the window, with the game that is not saved.
+  if (closing && !failure) close();
 }
 
-void MainWindow::DropFileWork() {
+void MainWindow::LeaveFileWork(bool saving, bool untouched, bool closing) {
   fileWork_.reset();
+  if (closing) {
+    close();
+  } else if (saving) {
+    ShowMessage(*this,
+                untouched ? QStringLiteral("Das Spiel wurde nicht gespeichert; Test.sav ist "
+                                           "unverändert.")
+                          : QStringLiteral("Das Spiel ist vielleicht nicht gespeichert: Das "
+                                           "System schreibt Test.sav noch. Speichern Sie erneut, "
+                                           "sobald es antwortet."),
+                [] {});
+  }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (fileWork_ && !fileWork_->Cancellable()) {
-    closeWhenSaved_ = true;
+  if (fileWork_ && !fileWork_->MayClose()) {
     event->ignore();
     return;
   }
-  DropFileWork();
+  fileWork_.reset();
   QWidget::closeEvent(event);
 }
 

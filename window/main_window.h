@@ -13,6 +13,7 @@
 
 #include "model/game.h"
 #include "model/undo_history.h"
+#include "savefile/file_progress.h"
 #include "window/drawing.h"
 
 class QAbstractButton;
@@ -24,9 +25,7 @@ class MainWindow;
 
 namespace pocken {
 
-namespace widgets {
-class BusyNote;
-}
+class FileWork;
 
 // The program's title: the window's caption and the caption of its message boxes.
 inline constexpr char kProgramTitle[] = "Tharnel-Pocken-Simulator";
@@ -56,8 +55,9 @@ class MainWindow : public QWidget {
   void UndoAvailable(bool canUndo, bool canRedo);
 
  protected:
-  // A window that is saving closes once the save is done, and stays open under the report of
-  // one that failed; one that is loading drops the load.
+  // A window that is saving asks whether to wait, and then closes once the save is done
+  // (staying open under the report of one that failed), or to close without saving; one
+  // that is loading drops the load.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -89,12 +89,13 @@ class MainWindow : public QWidget {
   void Load();
 
   // Runs work on the file away from the window's thread, then finish with the failure
-  // handling of a click. Meanwhile the window takes no command and shows that it is busy
-  // with note; a load may be cancelled, which leaves the game as it was.
-  enum class FileWork { kSave, kLoad };
-  void RunFileWork(FileWork kind, std::function<void()> work, std::function<void()> finish);
-  void FinishFileWork(const std::exception_ptr& failure, const std::function<void()>& finish);
-  void DropFileWork();
+  // handling of a click. Meanwhile the window takes no command and shows that it is busy;
+  // the user may walk away from it, which leaves the game as it was.
+  void RunFileWork(bool saving, std::function<void(FileProgress&)> work,
+                   std::function<void()> finish);
+  void FinishFileWork(const std::exception_ptr& failure, const std::function<void()>& finish,
+                      bool closing);
+  void LeaveFileWork(bool saving, bool untouched, bool closing);
 
   // The patient of the current row of the patient grid, 1 to 137.
   int SelectedPatient() const;
@@ -118,9 +119,8 @@ class MainWindow : public QWidget {
   std::unique_ptr<Ui::MainWindow> ui_;  // the controls of main_window.ui
   Drawing drawing_;                     // as shown now
   UndoHistory<Step> history_{kUndoDepth, kUndoBudget};
-  bool changing_ = false;  // whether the command under way has recorded its step
-  std::unique_ptr<widgets::BusyNote> fileWork_;  // while a file is saved or loaded
-  bool closeWhenSaved_ = false;
+  bool changing_ = false;               // whether the command under way has recorded its step
+  std::unique_ptr<FileWork> fileWork_;  // while a file is saved or loaded
 };
 
 }  // namespace pocken

@@ -103,13 +103,19 @@ TEST_P(FileLeaseTest, WaitsUntilTheHolderLetsGo) {
   test_support::WriteFile(kSaveFileName, EncodeRoster(Previous()));
   LeaseHolder holder(kSaveFileName, GetParam().lease);
   ChildProcess child([](std::string& report) {
-    if (GetParam().save) {
-      report = test_support::ErrorOf([] { SaveRoster(test_support::SampleRoster()); }, "");
-      return 0;
-    }
-    Roster roster;
-    report = test_support::ErrorOf([&] { LoadRoster(roster); }, "");
+    bool toldTheLease = false;
+    FileProgress progress([&](FileCall call) { toldTheLease |= call == FileCall::kLease; });
+    Roster roster = Previous();
+    report = test_support::ErrorOf(
+        [&] {
+          if (GetParam().save)
+            return SaveRoster(test_support::SampleRoster(), kSaveFileName, &progress);
+          roster = Roster();
+          LoadRoster(roster, kSaveFileName, &progress);
+        },
+        "");
     if (report.empty() && !(roster == Previous())) report = "loaded another roster";
+    if (!toldTheLease) report += "(the wait was not told as a lease's)";
     return 0;
   });
   const ChildProcess::Outcome outcome = child.Wait(std::chrono::seconds(20));

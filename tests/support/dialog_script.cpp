@@ -40,6 +40,9 @@ SeenDialog Describe(QWidget& dialog) {
     if (auto* text = dialog.findChild<QLabel*>(QLatin1String(widgets::kBusyNoteTextName))) {
       seen.text = text->text();
     }
+    if (auto* detail = dialog.findChild<QLabel*>(QLatin1String(widgets::kBusyNoteDetailName))) {
+      seen.detail = detail->text();
+    }
   } else {
     seen.kind = QString::fromLatin1(dialog.metaObject()->className());
   }

@@ -23,6 +23,7 @@ struct SeenDialog {
   QString kind;  // "InputBox", "MessageBox" or "BusyNote"
   QString caption;
   QString text;              // the prompt or the message
+  QString detail;            // busy note: what the work waits for
   QString editText;          // input box: the edit field's text when the dialog opened
   QString selectedText;      // input box: its selected part then
   int maxLength = 0;         // input box: the edit field's limit
