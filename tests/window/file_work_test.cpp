@@ -1,7 +1,8 @@
 // Speichern and Laden on a file system that stops answering, through the real window as the
 // program starts: a FUSE mount whose daemon is stopped, so that every file call waits. The
 // window goes on painting and takes no command; after a second a note says what it waits for,
-// with Cancel for a load, which returns to the game as it was. The mount lives in a mount
+// with Cancel for a load and, after a few seconds, a way to stop waiting for a save; the
+// user may always walk away, and the file is then as the user is told. The mount lives in a mount
 // namespace of the test's own, which needs root.
 
 #include <filesystem>
@@ -31,7 +32,9 @@ using pocken::Program;
 using pocken::Roster;
 using pocken::test_support::Bindfs;
 using pocken::test_support::Describe;
+using pocken::test_support::EntriesOf;
 using pocken::test_support::OpenDialog;
+using pocken::test_support::ReadFile;
 using pocken::test_support::WaitForFileWork;
 using pocken::test_support::WindowControl;
 
@@ -59,6 +62,12 @@ QWidget* BusyNote() {
                                                                                   : nullptr;
 }
 
+// What the dialog open now says; empty where none is open.
+QString OpenDialogText() {
+  QWidget* dialog = OpenDialog();
+  return dialog != nullptr ? Describe(*dialog).text : QString();
+}
+
 // Why the test cannot mount, or "" once it has a mount namespace of its own.
 std::string mountRefusal;
 
@@ -80,6 +89,16 @@ class FileWorkTest : public QObject {
     const QTableWidgetItem* item =
         WindowControl<QTableWidget>(window(), "patientGrid").item(row, col);
     return item != nullptr ? item->text() : QString();
+  }
+
+  void SaveAndWait() {
+    Click("saveButton");
+    QVERIFY(WaitForFileWork());
+  }
+
+  void LoadAndWait() {
+    Click("loadButton");
+    QVERIFY(WaitForFileWork());
   }
 
   // Starts the command with the file system stopped: it waits, and the window goes on.
@@ -113,8 +132,7 @@ class FileWorkTest : public QObject {
 
   void aLoadThatWaitsCanBeCancelledAndLeavesTheGame() {
     Click("resetButton");
-    Click("saveButton");
-    QVERIFY(WaitForFileWork());
+    SaveAndWait();
     Click("nextDayButton");
     const Roster before = roster();
     const QString lifePoints = Cell(1, 3);
@@ -124,6 +142,8 @@ class FileWorkTest : public QObject {
     QVERIFY(roster() == before);
     QWidget* note = BusyNote();
     QCOMPARE(Describe(*note).text, QStringLiteral("Test.sav wird geladen …"));
+    QCOMPARE(Describe(*note).detail,
+             QStringLiteral("Wartet darauf, dass das System die Datei öffnet."));
     QCOMPARE(Describe(*note).buttons, QStringList{"Cancel"});
 
     QTest::mouseClick(note->findChild<QPushButton*>(), Qt::LeftButton);
@@ -132,41 +152,135 @@ class FileWorkTest : public QObject {
     QVERIFY(roster() == before);
     QCOMPARE(Cell(1, 3), lifePoints);
 
-    // The window takes commands again, and the load, once the mount answers, is not seen.
+    // The window takes commands again; the cancelled load, once the mount answers, is not
+    // seen, and holds nothing that the next save needs.
     Click("nextDayButton");
     const Roster afterNextDay = roster();
     QVERIFY(!(afterNextDay == before));
+    Click("saveButton");
     bindfs_->Go();
-    QTest::qWait(1000);
+    QVERIFY(WaitForFileWork());
+    QCOMPARE(OpenDialogText(), QString());
     QVERIFY(roster() == afterNextDay);
+    QVERIFY(ReadFile("Test.sav") == pocken::EncodeRoster(afterNextDay));
   }
 
-  void aSaveThatWaitsKeepsItsNoteAndTheWindowUntilItIsDone() {
+  void aSaveThatWaitsCanBeWalkedAwayFrom_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("its button") << "button";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("the title bar's close") << "close";
+  }
+
+  // The game stays on screen unsaved, the file as it was, and the user is told so.
+  void aSaveThatWaitsCanBeWalkedAwayFrom() {
     Click("resetButton");
+    SaveAndWait();
+    const Roster saved = roster();
     Click("nextDayButton");
-    const std::string expected = pocken::EncodeRoster(roster());
+    const Roster unsaved = roster();
 
     ClickWhileTheMountWaits("saveButton");
     QWidget* note = BusyNote();
     QCOMPARE(Describe(*note).text, QStringLiteral("Test.sav wird gespeichert …"));
+    QCOMPARE(Describe(*note).detail,
+             QStringLiteral("Wartet darauf, dass das System die Datei öffnet."));
     QCOMPARE(Describe(*note).buttons, QStringList{});
-    QTest::keyClick(note, Qt::Key_Escape);
+    QTest::keyClick(note, Qt::Key_Escape);  // nothing to walk away by yet
     QVERIFY(BusyNote() == note);
-    QVERIFY(!window().close());
+    QTRY_COMPARE_WITH_TIMEOUT(Describe(*note).buttons, QStringList{"Nicht mehr warten"}, 10000);
+
+    QFETCH(QString, how);
+    if (how == "button") QTest::mouseClick(note->findChild<QPushButton*>(), Qt::LeftButton);
+    if (how == "escape") QTest::keyClick(note, Qt::Key_Escape);
+    if (how == "close") note->close();
+    QTRY_VERIFY(BusyNote() == nullptr && OpenDialog() != nullptr);
+    QCOMPARE(Describe(*OpenDialog()).text,
+             QStringLiteral("Das Spiel wurde nicht gespeichert; Test.sav ist unverändert."));
+    pocken::test_support::Dismiss(*OpenDialog());
+    QVERIFY(roster() == unsaved);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+
+    // Once the mount answers, the file is as the user was told, and the next commands work.
+    bindfs_->Go();
+    LoadAndWait();
+    QVERIFY(roster() == saved);
+    SaveAndWait();
+    QVERIFY(ReadFile("Test.sav") == pocken::EncodeRoster(saved));
+  }
+
+  void aCloseDuringASaveAsksWhetherToWait_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("wait") << "Warten" << true;
+    QTest::newRow("close without saving") << "Ohne Speichern schließen" << false;
+  }
+
+  void aCloseDuringASaveAsksWhetherToWait() {
+    QFETCH(QString, answer);
+    QFETCH(bool, saved);
+    Click("resetButton");
+    SaveAndWait();
+    const Roster before = roster();
+    Click("nextDayButton");
+    const Roster after = roster();
+
+    bindfs_->Stop();
+    Click("saveButton");
+    QVERIFY(!window().close());  // at once, before the note would open by itself
+    QWidget* note = BusyNote();
+    QVERIFY(note != nullptr);
+    QTRY_COMPARE(Describe(*note).buttons, (QStringList{"Warten", "Ohne Speichern schließen"}));
+    QVERIFY(window().isVisible());
+    QTest::keyClick(note, Qt::Key_Escape);  // as Warten: nothing lost
+    QTRY_COMPARE(Describe(*note).text, QStringLiteral("Test.sav wird gespeichert …"));
     QVERIFY(window().isVisible());
 
+    QVERIFY(!window().close());
+    QTRY_COMPARE(Describe(*note).buttons, (QStringList{"Warten", "Ohne Speichern schließen"}));
+    for (auto* button : note->findChildren<QPushButton*>()) {
+      if (button->text() == answer) QTest::mouseClick(button, Qt::LeftButton);
+    }
+    if (!saved) QTRY_VERIFY(!window().isVisible());  // at once
+    QVERIFY(window().isVisible() == saved);
     bindfs_->Go();
-    QTRY_VERIFY(!window().isVisible());  // closed once the save was done
-    QVERIFY(BusyNote() == nullptr);
-    QCOMPARE(pocken::test_support::ReadFile("Test.sav"), expected);
+    QTRY_VERIFY(!window().isVisible());  // waited: closed once the save was done
+    QVERIFY(BusyNote() == nullptr && OpenDialog() == nullptr);
+
     window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    LoadAndWait();
+    QVERIFY(roster() == (saved ? after : before));
+  }
+
+  // Walking away leaves a worker waiting on the mount; the next ones wait behind it and
+  // hold nothing.
+  void walkingAwayAgainAndAgainTakesNoMoreThreadsOrDescriptors() {
+    const auto walkAway = [this] {
+      Click("loadButton");
+      QTRY_VERIFY_WITH_TIMEOUT(BusyNote() != nullptr, 10000);
+      QTest::mouseClick(BusyNote()->findChild<QPushButton*>(), Qt::LeftButton);
+      QTRY_VERIFY(BusyNote() == nullptr);
+    };
+    bindfs_->Stop();
+    walkAway();
+    const std::size_t threads = EntriesOf("/proc/self/task").size();
+    const std::size_t descriptors = EntriesOf("/proc/self/fd").size();
+    for (int time = 0; time < 10; ++time) walkAway();
+    QCOMPARE(EntriesOf("/proc/self/task").size(), threads);
+    QCOMPARE(EntriesOf("/proc/self/fd").size(), descriptors);
+    bindfs_->Go();
+    SaveAndWait();
+    QCOMPARE(OpenDialogText(), QString());
   }
 
   // Last: the mount is gone afterwards.
   void aSaveThatFailsAfterTheCloseKeepsTheWindowWithItsReport() {
     ClickWhileTheMountWaits("saveButton");
     QVERIFY(!window().close());
+    QTRY_COMPARE(Describe(*BusyNote()).buttons,
+                 (QStringList{"Warten", "Ohne Speichern schließen"}));
+    QTest::mouseClick(BusyNote()->findChild<QPushButton*>(), Qt::LeftButton);  // Warten
     bindfs_->Crash();
     QTRY_VERIFY(BusyNote() == nullptr && OpenDialog() != nullptr);
     const auto* report = qobject_cast<QMessageBox*>(OpenDialog());
