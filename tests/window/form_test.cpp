@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableWidget>
@@ -33,6 +34,7 @@
 #endif
 
 #include "model/roster.h"
+#include "platform/screen_fit.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/grid_gestures.h"
 #include "tests/support/scripted_random.h"
@@ -335,7 +337,10 @@ class FormTest : public QObject {
   }
 
   void windowHasItsPlaceSizeColourAndFont() {
-    QCOMPARE(form().frameGeometry(), QRect(261, 209, 1044, 540));
+    // Its place, moved onto the screen where the screen lacks room (tests/platform).
+    QCOMPARE(form().frameGeometry(),
+             pocken::platform::FitOnScreen(QRect(261, 209, 1044, 540),
+                                           form().screen()->availableGeometry()));
 #ifdef Q_OS_WIN
     // The system's cl3DLight, asked of Windows.
     const COLORREF system = GetSysColor(COLOR_3DLIGHT);
