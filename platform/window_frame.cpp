@@ -1,13 +1,17 @@
 #include "platform/window_frame.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QList>
 #include <QMargins>
 #include <QObject>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include "platform/keyboard_focus.h"
+#include "platform/screen_fit.h"
 
 namespace pocken::platform {
 namespace {
@@ -61,6 +65,10 @@ class OuterGeometry final : public QObject {
   QMargins appliedFrame_;
 };
 
+ScreenArea AreaOf(const QScreen& screen) {
+  return {screen.geometry(), screen.availableGeometry()};
+}
+
 }  // namespace
 
 void SetOuterGeometry(QWidget& window, const QRect& outer) {
@@ -71,6 +79,14 @@ void SetOuterGeometry(QWidget& window, const QRect& outer) {
   auto* geometry = new OuterGeometry(window, outer);
   geometry->Apply();
   geometry->Watch();
+}
+
+QRect OnScreen(const QRect& outer) {
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary == nullptr) return outer;
+  QList<ScreenArea> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) screens.append(AreaOf(*screen));
+  return FitOnScreen(outer, ScreenAt(outer.topLeft(), screens, AreaOf(*primary)).available);
 }
 
 }  // namespace pocken::platform

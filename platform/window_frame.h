@@ -14,4 +14,8 @@ namespace pocken::platform {
 // the size is corrected then.
 void SetOuterGeometry(QWidget& window, const QRect& outer);
 
+// outer moved onto the screen that holds its top left, or else the primary screen, whole
+// where that screen's available area has room for it (FitOnScreen).
+QRect OnScreen(const QRect& outer);
+
 }  // namespace pocken::platform

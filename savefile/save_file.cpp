@@ -11,6 +11,7 @@
 #include "savefile/native_file.h"
 #include "savefile/persistent_folder.h"
 #include "savefile/save_format.h"
+#include "text/escaped_utf8.h"
 
 namespace pocken {
 namespace {
@@ -18,9 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Messages are UTF-8 everywhere; path::string() is the system's narrow code page on Windows.
+// A POSIX path is bytes, which need not be UTF-8: those that are not are shown escaped, so
+// that the user can still tell the folder. Windows' UTF-16 paths convert whole.
 std::string Utf8(const fs::path& file) {
   const std::u8string text = file.u8string();
-  return {text.begin(), text.end()};
+  return text::EscapedUtf8({reinterpret_cast<const char*>(text.data()), text.size()});
 }
 
 // The file's name expanded against the current directory. A working folder that was

@@ -93,7 +93,7 @@ void MainWindow::CreateControls() {
     if (!TypingInAField()) Redo();
   });
 
-  platform::SetOuterGeometry(*this, {261, 209, 1044, 540});
+  platform::SetOuterGeometry(*this, platform::OnScreen({261, 209, 1044, 540}));
 }
 
 }  // namespace pocken

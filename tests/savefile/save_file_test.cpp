@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
 
 #include "model/disease_course.h"
 #include "model/status_pass.h"
@@ -139,6 +140,21 @@ TEST_F(SaveFileTest, AFolderNameOutsideTheCodePageSavesLoadsAndIsShownWhole) {
   EXPECT_EQ(test_support::ErrorOf([&] { LoadRoster(loaded); }, "loaded").substr(0, start.size()),
             start);
 }
+
+// A POSIX folder's name is bytes, and need not be UTF-8: the message shows those bytes that
+// are not as escapes, and the rest of the path as it is. (Windows names are UTF-16, and the
+// browser's are JavaScript strings: both are always Unicode.)
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+TEST_F(SaveFileTest, AFolderNameThatIsNotUtf8IsShownEscaped) {
+  const fs::path folder("\xFF" + std::string("bad"));
+  fs::create_directory(folder);
+  fs::current_path(folder);
+  fs::create_directory("Test.sav");
+  EXPECT_EQ(
+      test_support::ErrorOf([&] { LoadRoster(roster); }, "loaded"),
+      "Cannot open file \"" + directory.path().string() + "/\\xFFbad/Test.sav\". Is a directory");
+}
+#endif
 
 }  // namespace
 }  // namespace pocken

@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableWidget>
@@ -32,6 +34,7 @@
 #endif
 
 #include "model/roster.h"
+#include "platform/screen_fit.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/grid_gestures.h"
 #include "tests/support/scripted_random.h"
@@ -334,7 +337,10 @@ class FormTest : public QObject {
   }
 
   void windowHasItsPlaceSizeColourAndFont() {
-    QCOMPARE(form().frameGeometry(), QRect(261, 209, 1044, 540));
+    // Its place, moved onto the screen where the screen lacks room (tests/platform).
+    QCOMPARE(form().frameGeometry(),
+             pocken::platform::FitOnScreen(QRect(261, 209, 1044, 540),
+                                           form().screen()->availableGeometry()));
 #ifdef Q_OS_WIN
     // The system's cl3DLight, asked of Windows.
     const COLORREF system = GetSysColor(COLOR_3DLIGHT);
@@ -1287,6 +1293,29 @@ class FormTest : public QObject {
     QVERIFY(!Redrawn());
     QCOMPARE(Tally(), QStringList{"Elvane:1"});
   }
+
+#ifndef Q_OS_WIN
+  // A folder named in bytes that are not UTF-8, as a Linux path may be (a Windows path is
+  // UTF-16): the report shows those bytes escaped, not as replacement characters.
+  void aReportShowsAFolderNameThatIsNotUtf8Escaped() {
+    const std::filesystem::path parent = std::filesystem::current_path();
+    const std::filesystem::path folder = parent / ("\xFF" + std::string("bad"));
+    std::filesystem::create_directory(folder);
+    std::filesystem::current_path(folder);
+    // Removed by its bytes: QTemporaryDir would look for it by a name decoded from them.
+    const auto removeFolder = qScopeGuard([&] {
+      std::filesystem::current_path(parent);
+      std::filesystem::remove(folder);
+    });
+    DialogScript script;
+    script.Then(Parse("enter"));
+    Click(loadButton, script);
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(script.seen().first().text,
+             QStringLiteral("Cannot open file \"%1/\\xFFbad/Test.sav\". No such file or directory.")
+                 .arg(QString::fromStdString(parent.string())));
+  }
+#endif
 
   void savingAndLoadingThroughTheButtonsRoundTrips() {
     ResetByClick();

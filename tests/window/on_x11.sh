@@ -1,11 +1,12 @@
 #!/bin/sh
-# Runs a window test against Qt's X11 platform on a virtual display of its own, with no window
-# manager or with openbox running first:
-#   on_x11.sh none|openbox TEST [ARGUMENTS...]
+# Runs a window test against Qt's X11 platform on a virtual display of its own, a screen of
+# the size given, with no window manager or with openbox running first:
+#   on_x11.sh none|openbox WIDTHxHEIGHT TEST [ARGUMENTS...]
 set -eu
 manager="$1"
-shift
-exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+screen="$2"
+shift 2
+exec xvfb-run -a -s "-screen 0 ${screen}x24" sh -c '
   manager="$1"
   shift
   if [ "$manager" = openbox ]; then
