@@ -13,7 +13,6 @@
 
 #include "model/game.h"
 #include "model/undo_history.h"
-#include "savefile/file_progress.h"
 #include "window/drawing.h"
 
 class QAbstractButton;
@@ -25,6 +24,7 @@ class MainWindow;
 
 namespace pocken {
 
+class FileProgress;
 class FileWork;
 
 // The program's title: the window's caption and the caption of its message boxes.
