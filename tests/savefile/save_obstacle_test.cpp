@@ -113,6 +113,11 @@ void AddFlag(const fs::path& file, int flag) {
                    (flags |= flag, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
   const int error = errno;
   if (fd >= 0) ::close(fd);
+  // Root without CAP_LINUX_IMMUTABLE, as in a container, may not set the append-only flag.
+  if (!set && error == EPERM) {
+    throw test_support::KernelRefusal("the kernel does not let this process set a file flag: " +
+                                      std::generic_category().message(error));
+  }
   if (!set) throw std::system_error(error, std::generic_category(), "chattr");
 }
 
@@ -235,7 +240,14 @@ class KernelSwitchLock {
 class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
  protected:
   void SetUp() override {
-    const SaveObstacle& obstacle = GetParam();
+    try {
+      Prepare(GetParam());
+    } catch (const test_support::KernelRefusal& refusal) {
+      GTEST_SKIP() << refusal.what();
+    }
+  }
+
+  void Prepare(const SaveObstacle& obstacle) {
     if (!obstacle.kernel.empty() && ::geteuid() != 0) {
       GTEST_SKIP() << "setting a switch of the kernel needs root";
     }
@@ -308,6 +320,7 @@ TEST_P(SaveObstacleTest, SavesOrRefusesAsAPlainRewriteWould) {
     return 0;
   });
   const ChildProcess::Outcome outcome = child.Wait(std::chrono::seconds(20));
+  if (outcome.exitCode == ChildProcess::kRefused) GTEST_SKIP() << outcome.report;
   ASSERT_EQ(outcome.exitCode, 0) << outcome.report;
   EXPECT_EQ(outcome.report, Expected(obstacle.error, folder / obstacle.folder));
   obstacle.check(folder);
@@ -385,8 +398,14 @@ void WriteSetting(const char* file, const std::string& value) {
 void EnterUserNamespaceAsDaemon() {
   const gid_t extra = kUsers;
   if (::setgroups(1, &extra) != 0 || ::setgid(kDaemon) != 0 || ::setuid(kDaemon) != 0 ||
-      ::prctl(PR_SET_DUMPABLE, 1) != 0 || ::unshare(CLONE_NEWUSER) != 0) {
-    throw std::system_error(errno, std::generic_category(), "entering a user namespace");
+      ::prctl(PR_SET_DUMPABLE, 1) != 0) {
+    throw std::system_error(errno, std::generic_category(), "becoming daemon");
+  }
+  // Refused in a chroot, under a container's seccomp profile, or with
+  // user.max_user_namespaces=0.
+  if (::unshare(CLONE_NEWUSER) != 0) {
+    throw test_support::KernelRefusal("no user namespace: " +
+                                      std::generic_category().message(errno));
   }
   const std::string map = std::to_string(kDaemon) + " " + std::to_string(kDaemon) + " 1";
   WriteSetting("/proc/self/setgroups", "deny");
@@ -901,9 +920,7 @@ INSTANTIATE_TEST_SUITE_P(
                          [] {
                            WritePrevious("volume.sav");
                            test_support::WriteFile(kSaveFileName, "");
-                           if (::mount("volume.sav", "Test.sav", nullptr, MS_BIND, nullptr) != 0) {
-                             throw std::system_error(errno, std::generic_category(), "mount");
-                           }
+                           test_support::BindMount("volume.sav", kSaveFileName);
                          },
                      .check =
                          [](const fs::path&) {
