@@ -95,6 +95,9 @@ class ChildProcess {
     return outcome;
   }
 
+  // For a signal from outside, as from a user or a test runner that gives up.
+  pid_t Pid() const { return pid_; }
+
   // For a body that must meet the system's permission checks, which do not bite for root:
   // when the tests run as root, the child becomes the user "nobody", and the current
   // directory becomes that user's so that the body can set up its files there.
