@@ -102,26 +102,58 @@ INSTANTIATE_TEST_SUITE_P(Endings, KernelSwitchesTest,
                                            Ending{"InterruptedWithItsGroup", SIGINT, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(KernelSwitchLockTest, BindsEveryRootOnTheKernel) {
-  if (::geteuid() != 0) GTEST_SKIP() << "entering another root needs root";
-  // A root of none of this one's files, with a temporary folder of its own.
-  const test_support::TemporaryDirectory root;
-  std::filesystem::create_directory(root.path() / "tmp");
-  const auto inAnotherRoot = [&] {
-    ChildProcess other([&](std::string& report) {
-      if (::chroot(root.path().c_str()) != 0 || ::chdir("/") != 0) {
-        throw std::system_error(errno, std::generic_category(), "chroot");
-      }
-      report = KernelSwitchLock::IfFree() ? "free" : "held";
-      return 0;
-    });
-    return other.Wait().report;
-  };
-  {
-    const KernelSwitchLock lock;
-    EXPECT_EQ(inAnotherRoot(), "held");
+// A root of none of this one's files, with a temporary folder of its own.
+class KernelSwitchLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "entering another root needs root";
+    std::filesystem::create_directory(root.path() / "tmp");
   }
-  EXPECT_EQ(inAnotherRoot(), "free");
+
+  void EnterTheOtherRoot() const {
+    if (::chroot(root.path().c_str()) != 0 || ::chdir("/") != 0) {
+      throw std::system_error(errno, std::generic_category(), "chroot");
+    }
+  }
+
+  test_support::TemporaryDirectory root;
+};
+
+TEST_F(KernelSwitchLockTest, HeldHereIsHeldInAnotherRoot) {
+  const KernelSwitchLock lock;
+  ChildProcess other([&](std::string& report) {
+    EnterTheOtherRoot();
+    report = KernelSwitchLock::IfFree() ? "free" : "held";
+    return 0;
+  });
+  EXPECT_EQ(other.Wait().report, "held");
+}
+
+TEST_F(KernelSwitchLockTest, HeldInAnotherRootIsHeldHere) {
+  int taken[2];
+  int release[2];
+  ASSERT_EQ(::pipe(taken), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  ChildProcess other([&](std::string&) {
+    ::close(taken[0]);
+    ::close(release[1]);
+    EnterTheOtherRoot();
+    const KernelSwitchLock lock;
+    const char byte = 'T';
+    char ignored = 0;
+    if (::write(taken[1], &byte, 1) != 1 || ::read(release[0], &ignored, 1) < 0) return 2;
+    return 0;
+  });
+  ::close(taken[1]);
+  ::close(release[0]);
+  char byte = 0;
+  const bool wasTaken = ::read(taken[0], &byte, 1) == 1;
+  EXPECT_TRUE(wasTaken);
+  if (wasTaken) EXPECT_FALSE(KernelSwitchLock::IfFree());
+  ::close(taken[0]);
+  ::close(release[1]);
+  const ChildProcess::Outcome outcome = other.Wait();
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
 }
 
 }  // namespace
