@@ -13,6 +13,11 @@ inputs="${1:-1000000}"
 tools/install-packages.sh fuzz
 cmake --workflow --preset fuzz
 
+# llvm-14's symbolizer, named so that a report gives functions and lines whatever names the
+# sanitizers' runtime would look for on the PATH.
+symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
+export ASAN_SYMBOLIZER_PATH="$symbolizer" UBSAN_SYMBOLIZER_PATH="$symbolizer"
+
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/corpus" build-fuzz/artifacts

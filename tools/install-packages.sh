@@ -24,7 +24,8 @@ needs[sanitize]="${needs[default]}"
 needs[format]="clang-format git"
 # diffoscope: compares two builds of one commit (tools/check-reproducible.sh).
 needs[reproducible]="git diffoscope-minimal unzip"
-needs[fuzz]="cmake make clang libclang-rt-14-dev"
+# llvm-14: llvm-symbolizer, which names the functions and lines of a sanitizer's report.
+needs[fuzz]="cmake make clang libclang-rt-14-dev llvm-14"
 needs[bench]="${needs[program]} libbenchmark-dev"
 needs[windows-core]="cmake make g++-mingw-w64-x86-64-posix googletest wine wine64"
 needs[qt-windows]="cmake ninja-build perl dpkg-dev qt6-base-dev qt6-base-dev-tools

@@ -5,7 +5,7 @@
 #                            the page, and the program served on 127.0.0.1 and driven in
 #                            headless Chromium (tests/web/), screenshots in build-wasm/shots/
 #   tools/web-test.sh core   the model, the save file and the text layer with their tests,
-#                            without Qt, run under node: a few minutes, part of tools/test.sh
+#                            without Qt, run under node: about two minutes, part of tools/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=tools/lib/jobs.sh

@@ -5,8 +5,10 @@
 // btrfs and XFS on a loop device (flags and project ids of their own) and bindfs (a FUSE
 // file system that refuses what some real ones refuse). They live in a mount
 // namespace private to the test process, so that no mount reaches the rest of the machine,
-// even from a test that dies; each is unmounted again when its object goes.
+// even from a test that dies; each is unmounted again when its object goes. What the kernel
+// does not allow here (a container's) is a KernelRefusal, whose case is skipped.
 
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -27,7 +29,26 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/child_process.h"
+
 namespace pocken::test_support {
+
+// A mount that the kernel refuses (an AppArmor profile, a container without the
+// capability) is its refusal; any other failure is the test's.
+[[noreturn]] inline void ThrowMountError(int error, const std::string& what) {
+  if (error == EPERM || error == EACCES) {
+    throw KernelRefusal("the kernel does not let this process mount " + what + ": " +
+                        std::generic_category().message(error));
+  }
+  throw std::system_error(error, std::generic_category(), "mounting " + what);
+}
+
+// Shows the file source at target too, as a container's single-file volume.
+inline void BindMount(const std::filesystem::path& source, const std::filesystem::path& target) {
+  if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    ThrowMountError(errno, "a file over another");
+  }
+}
 
 // Why this process cannot mount, or "" once it is in a mount namespace of its own.
 inline std::string EnterPrivateMounts() {
@@ -49,7 +70,7 @@ class ScratchDisk {
       : folder_(folder) {
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0755" + more;
     if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-      throw std::system_error(errno, std::generic_category(), "mounting a tmpfs");
+      ThrowMountError(errno, "a tmpfs");
     }
   }
   ~ScratchDisk() { ::umount2(folder_.c_str(), MNT_DETACH); }
@@ -103,6 +124,12 @@ class Bindfs {
   Bindfs(const std::filesystem::path& source, const std::filesystem::path& folder,
          const std::vector<std::string>& options)
       : folder_(folder) {
+    // A container may have no FUSE device, or may not let it be opened.
+    const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
+    if (fuse < 0) {
+      throw KernelRefusal("no FUSE here: /dev/fuse: " + std::generic_category().message(errno));
+    }
+    ::close(fuse);
     std::vector<std::string> words = {"bindfs", "-f", "-o", "allow_other"};
     words.insert(words.end(), options.begin(), options.end());
     words.push_back(source.string());

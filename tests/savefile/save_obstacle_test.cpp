@@ -25,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <list>
 #include <optional>
 #include <set>
 #include <string>
@@ -37,6 +36,7 @@
 #include "savefile/save_format.h"
 #include "tests/savefile/at_call.h"
 #include "tests/savefile/at_lock.h"
+#include "tests/savefile/kernel_switches.h"
 #include "tests/savefile/private_mount.h"
 #include "tests/support/child_process.h"
 #include "tests/support/error_of.h"
@@ -113,6 +113,11 @@ void AddFlag(const fs::path& file, int flag) {
                    (flags |= flag, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
   const int error = errno;
   if (fd >= 0) ::close(fd);
+  // Root without CAP_LINUX_IMMUTABLE, as in a container, may not set the append-only flag.
+  if (!set && error == EPERM) {
+    throw test_support::KernelRefusal("the kernel does not let this process set a file flag: " +
+                                      std::generic_category().message(error));
+  }
   if (!set) throw std::system_error(error, std::generic_category(), "chattr");
 }
 
@@ -167,9 +172,9 @@ enum class Disk {
 struct SaveObstacle {
   const char* name;
   Disk disk = Disk::kPlain;
-  // Switches of /proc/sys/fs in force while the case runs, as name and value; they are
-  // global, so the case needs root and restores them.
-  std::vector<std::pair<const char*, const char*>> kernel = {};
+  // Switches of the kernel in force while the case runs, as name and value; they are the
+  // machine's, so the case needs root.
+  test_support::KernelSwitches::Settings kernel = {};
   std::function<void()> asRoot = nullptr;      // in the child, before the user who saves takes over
   bool unprivileged = false;                   // the save needs permission checks that bite
   std::function<void()> setUp = [] {};         // in the child, as the user who saves
@@ -187,55 +192,17 @@ std::string Expected(const char* error, const fs::path& folder) {
   return text;
 }
 
-// Sets a switch of /proc/sys for as long as the object lives.
-class KernelSetting {
- public:
-  KernelSetting(const fs::path& file, const std::string& value) : file_(file) {
-    std::ifstream in(file);
-    std::getline(in, previous_);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
-    Write(value);
-  }
-  ~KernelSetting() { Write(previous_); }
-  KernelSetting(const KernelSetting&) = delete;
-  KernelSetting& operator=(const KernelSetting&) = delete;
-
- private:
-  void Write(const std::string& value) const {
-    std::ofstream out(file_);
-    out << value << '\n';
-    out.flush();
-    if (!out) throw std::runtime_error("cannot set " + file_.string());
-  }
-
-  fs::path file_;
-  std::string previous_;
-};
-
-// Held while a case changes a switch of the kernel: the switches are the machine's, and
-// cases that run at once in other test processes would otherwise see each other's values,
-// and restore them out of order.
-class KernelSwitchLock {
- public:
-  KernelSwitchLock()
-      : fd_(::open((fs::temp_directory_path() / "pocken-kernel-switches.lock").c_str(),
-                   O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
-    if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) {
-      throw std::system_error(errno, std::generic_category(), "locking the kernel's switches");
-    }
-  }
-  ~KernelSwitchLock() { ::close(fd_); }
-  KernelSwitchLock(const KernelSwitchLock&) = delete;
-  KernelSwitchLock& operator=(const KernelSwitchLock&) = delete;
-
- private:
-  int fd_;
-};
-
 class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
  protected:
   void SetUp() override {
-    const SaveObstacle& obstacle = GetParam();
+    try {
+      Prepare(GetParam());
+    } catch (const test_support::KernelRefusal& refusal) {
+      GTEST_SKIP() << refusal.what();
+    }
+  }
+
+  void Prepare(const SaveObstacle& obstacle) {
     if (!obstacle.kernel.empty() && ::geteuid() != 0) {
       GTEST_SKIP() << "setting a switch of the kernel needs root";
     }
@@ -274,12 +241,7 @@ class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
         break;
     }
     if (obstacle.disk != Disk::kPlain && obstacle.disk != Disk::kMounts) fs::current_path(disk);
-    if (!obstacle.kernel.empty()) kernelLock.emplace();
-    for (const auto& [name, value] : obstacle.kernel) {
-      const fs::path setting = fs::path("/proc/sys/fs") / name;
-      if (!fs::exists(setting)) GTEST_SKIP() << "the kernel has no fs." << name;
-      switches.emplace_back(setting, value);
-    }
+    if (!obstacle.kernel.empty()) switches.emplace(obstacle.kernel);
   }
   void TearDown() override { fs::current_path(directory.path()); }
 
@@ -290,9 +252,7 @@ class SaveObstacleTest : public ::testing::TestWithParam<SaveObstacle> {
   std::optional<test_support::ScratchDisk> scratch;
   std::optional<test_support::Bindfs> bindfs;
   std::optional<test_support::LoopDisk> loop;
-  // Released after the switches are restored.
-  std::optional<KernelSwitchLock> kernelLock;
-  std::list<KernelSetting> switches;
+  std::optional<test_support::KernelSwitches> switches;
 };
 
 TEST_P(SaveObstacleTest, SavesOrRefusesAsAPlainRewriteWould) {
@@ -308,6 +268,7 @@ TEST_P(SaveObstacleTest, SavesOrRefusesAsAPlainRewriteWould) {
     return 0;
   });
   const ChildProcess::Outcome outcome = child.Wait(std::chrono::seconds(20));
+  if (outcome.exitCode == ChildProcess::kRefused) GTEST_SKIP() << outcome.report;
   ASSERT_EQ(outcome.exitCode, 0) << outcome.report;
   EXPECT_EQ(outcome.report, Expected(obstacle.error, folder / obstacle.folder));
   obstacle.check(folder);
@@ -385,8 +346,14 @@ void WriteSetting(const char* file, const std::string& value) {
 void EnterUserNamespaceAsDaemon() {
   const gid_t extra = kUsers;
   if (::setgroups(1, &extra) != 0 || ::setgid(kDaemon) != 0 || ::setuid(kDaemon) != 0 ||
-      ::prctl(PR_SET_DUMPABLE, 1) != 0 || ::unshare(CLONE_NEWUSER) != 0) {
-    throw std::system_error(errno, std::generic_category(), "entering a user namespace");
+      ::prctl(PR_SET_DUMPABLE, 1) != 0) {
+    throw std::system_error(errno, std::generic_category(), "becoming daemon");
+  }
+  // Refused in a chroot, under a container's seccomp profile, or with
+  // user.max_user_namespaces=0.
+  if (::unshare(CLONE_NEWUSER) != 0) {
+    throw test_support::KernelRefusal("no user namespace: " +
+                                      std::generic_category().message(errno));
   }
   const std::string map = std::to_string(kDaemon) + " " + std::to_string(kDaemon) + " 1";
   WriteSetting("/proc/self/setgroups", "deny");
@@ -529,7 +496,7 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(Entries(), (std::set<std::string>{"Test.sav", "created.sav"}));
                          }},
         SaveObstacle{.name = "LinkPlantedInASharedFolderIsRefused",
-                     .kernel = {{"protected_symlinks", "1"}},
+                     .kernel = {{"fs.protected_symlinks", "1"}},
                      .asRoot = [] { PlantLink("../mine.sav"); },
                      .unprivileged = true,
                      .setUp = [] { WritePrevious("mine.sav"); },
@@ -544,7 +511,7 @@ INSTANTIATE_TEST_SUITE_P(
                          }},
         SaveObstacle{
             .name = "DanglingLinkPlantedInASharedFolderIsRefused",
-            .kernel = {{"protected_symlinks", "1"}},
+            .kernel = {{"fs.protected_symlinks", "1"}},
             .asRoot = [] { PlantLink("../created.sav"); },
             .unprivileged = true,
             .folder = "shared",
@@ -818,7 +785,7 @@ INSTANTIATE_TEST_SUITE_P(
         // With fs.protected_regular, the system lets nobody open a file that another user
         // planted in a shared sticky folder to write it, as `echo x > Test.sav` finds.
         SaveObstacle{.name = "FilePlantedInASharedFolderIsRefused",
-                     .kernel = {{"protected_regular", "1"}},
+                     .kernel = {{"fs.protected_regular", "1"}},
                      .asRoot =
                          [] {
                            fs::create_directory("shared");
@@ -836,7 +803,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      std::set<std::string>{"Test.sav"});
                          }},
         SaveObstacle{.name = "FilePlantedInASharedGroupFolderIsRefused",
-                     .kernel = {{"protected_regular", "2"}},
+                     .kernel = {{"fs.protected_regular", "2"}},
                      .asRoot =
                          [] {
                            fs::create_directory("shared");
@@ -856,7 +823,7 @@ INSTANTIATE_TEST_SUITE_P(
                          }},
         // Only the file's or the folder's owner may rename in a sticky folder.
         SaveObstacle{.name = "AnotherUsersFileInASharedStickyFolderIsRewrittenInPlace",
-                     .kernel = {{"protected_regular", "0"}},
+                     .kernel = {{"fs.protected_regular", "0"}},
                      .asRoot =
                          [] {
                            fs::create_directory("shared");
@@ -875,7 +842,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      std::set<std::string>{"Test.sav"});
                          }},
         SaveObstacle{.name = "AnotherUsersFileInAStickyGroupFolderIsRewrittenInPlace",
-                     .kernel = {{"protected_regular", "0"}},
+                     .kernel = {{"fs.protected_regular", "0"}},
                      .asRoot =
                          [] {
                            fs::create_directory("shared");
@@ -901,9 +868,7 @@ INSTANTIATE_TEST_SUITE_P(
                          [] {
                            WritePrevious("volume.sav");
                            test_support::WriteFile(kSaveFileName, "");
-                           if (::mount("volume.sav", "Test.sav", nullptr, MS_BIND, nullptr) != 0) {
-                             throw std::system_error(errno, std::generic_category(), "mount");
-                           }
+                           test_support::BindMount("volume.sav", kSaveFileName);
                          },
                      .check =
                          [](const fs::path&) {

@@ -18,6 +18,14 @@
 
 namespace pocken::test_support {
 
+// What a case throws when the kernel does not let it do what it needs here (a user or mount
+// namespace, a mount, FUSE, a switch of the kernel), as in a chroot or a container: the case
+// is skipped with the reason instead of failing.
+class KernelRefusal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Runs a body in a forked copy of the test process, for faults that must not reach the test
 // runner itself (resource limits) or that need a second process. The body returns the
 // child's exit code and may leave a text in report, which comes back through a pipe.
@@ -33,6 +41,8 @@ class ChildProcess {
 
   // The exit code of a child whose body threw; the report holds the exception's text.
   static constexpr int kThrew = 125;
+  // The exit code of a child whose body threw a KernelRefusal; the report holds its reason.
+  static constexpr int kRefused = 77;
 
   explicit ChildProcess(const Body& body) {
     int ends[2];
@@ -85,6 +95,9 @@ class ChildProcess {
     return outcome;
   }
 
+  // For a signal from outside, as from a user or a test runner that gives up.
+  pid_t Pid() const { return pid_; }
+
   // For a body that must meet the system's permission checks, which do not bite for root:
   // when the tests run as root, the child becomes the user "nobody", and the current
   // directory becomes that user's so that the body can set up its files there.
@@ -106,6 +119,9 @@ class ChildProcess {
     int exitCode = 0;
     try {
       exitCode = body(report);
+    } catch (const KernelRefusal& refusal) {
+      report = refusal.what();
+      exitCode = kRefused;
     } catch (const std::exception& error) {
       report = error.what();
       exitCode = kThrew;
