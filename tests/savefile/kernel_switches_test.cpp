@@ -149,7 +149,9 @@ TEST_F(KernelSwitchLockTest, HeldInAnotherRootIsHeldHere) {
   char byte = 0;
   const bool wasTaken = ::read(taken[0], &byte, 1) == 1;
   EXPECT_TRUE(wasTaken);
-  if (wasTaken) EXPECT_FALSE(KernelSwitchLock::IfFree());
+  if (wasTaken) {
+    EXPECT_FALSE(KernelSwitchLock::IfFree());
+  }
   ::close(taken[0]);
   ::close(release[1]);
   const ChildProcess::Outcome outcome = other.Wait();

@@ -120,7 +120,11 @@ class FileWorkTest : public QObject {
     const fs::path mount = fs::path(folder_.path().toStdString()) / "mount";
     fs::create_directory(source);
     fs::create_directory(mount);
-    bindfs_ = std::make_unique<Bindfs>(source, mount, std::vector<std::string>{});
+    try {
+      bindfs_ = std::make_unique<Bindfs>(source, mount, std::vector<std::string>{});
+    } catch (const pocken::test_support::KernelRefusal& refusal) {
+      QSKIP(refusal.what());
+    }
     QVERIFY(QDir::setCurrent(QString::fromStdString(mount.string())));
   }
 
