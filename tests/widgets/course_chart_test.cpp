@@ -218,9 +218,10 @@ class CourseChartTest : public QObject {
     return {bottom.left() + bottom.width() / 2, chart.PlotRect().center().y()};
   }
 
-  void Tap(CourseChart* chart, QPoint at, QPoint liftedAt) {
+  // A finger that goes down at at, moves by way of through and lifts at liftedAt.
+  void Touch(CourseChart* chart, QPoint at, QPoint through, QPoint liftedAt) {
     QTest::touchEvent(chart, touchScreen_.get()).press(0, at);
-    QTest::touchEvent(chart, touchScreen_.get()).move(0, (at + liftedAt) / 2);
+    QTest::touchEvent(chart, touchScreen_.get()).move(0, through);
     QTest::touchEvent(chart, touchScreen_.get()).release(0, liftedAt);
   }
 
@@ -459,24 +460,31 @@ class CourseChartTest : public QObject {
 
   void aTapChoosesTheDayUnderTheFinger_data() {
     QTest::addColumn<int>("day");
-    QTest::addColumn<QPoint>("moved");  // where the finger lifts, from where it went down
+    // Where the finger passes and where it lifts, from where it went down.
+    QTest::addColumn<QPoint>("through");
+    QTest::addColumn<QPoint>("lifted");
     QTest::addColumn<bool>("tap");
     const int drag = QGuiApplication::styleHints()->startDragDistance();
-    QTest::newRow("a tap on the first bar") << 0 << QPoint() << true;
-    QTest::newRow("a tap on a bar in the middle") << 4 << QPoint() << true;
-    QTest::newRow("a tap that trembles") << 6 << QPoint(drag / 2, -drag / 2) << true;
-    QTest::newRow("a swipe across bars") << 2 << QPoint(5 * drag, 0) << false;
-    QTest::newRow("a swipe up a bar") << 2 << QPoint(0, -3 * drag) << false;
+    const QPoint tremble(drag / 2, -drag / 2);
+    QTest::newRow("a tap on the first bar") << 0 << QPoint() << QPoint() << true;
+    QTest::newRow("a tap on a bar in the middle") << 4 << QPoint() << QPoint() << true;
+    QTest::newRow("a tap that trembles") << 6 << tremble << -tremble << true;
+    QTest::newRow("a swipe across bars")
+        << 2 << QPoint(2 * drag, 0) << QPoint(5 * drag, 0) << false;
+    QTest::newRow("a swipe up a bar") << 2 << QPoint(0, -drag - 1) << QPoint(0, -3 * drag) << false;
+    QTest::newRow("a swipe back to where it began")
+        << 2 << QPoint(3 * drag, 0) << QPoint() << false;
   }
 
   void aTapChoosesTheDayUnderTheFinger() {
     QFETCH(int, day);
-    QFETCH(QPoint, moved);
+    QFETCH(QPoint, through);
+    QFETCH(QPoint, lifted);
     QFETCH(bool, tap);
     CourseChart* chart = ShowChart(TenDays());
     QVERIFY(chart != nullptr);
     const QPoint at = BarCentre(*chart, day);
-    Tap(chart, at, at + moved);
+    Touch(chart, at, at + through, at + lifted);
     QCOMPARE(chart->ChosenDay(), tap ? day : 9);
     QCOMPARE(QApplication::focusWidget(), chart);  // as a press of the mouse gives it
   }
@@ -620,11 +628,12 @@ class CourseChartTest : public QObject {
       for (int other = 0; other < series; ++other) {
         QVERIFY(!entry.intersects(chart->LegendEntry(other)));
       }
-      // In reading order, from the bottom of the stack up.
+      // In reading order, from the bottom of the stack up, a name well apart from the next
+      // swatch.
       if (series > 0) {
         const QRect previous = chart->LegendEntry(series - 1);
         QVERIFY(entry.top() > previous.top() ||
-                (entry.top() == previous.top() && entry.left() > previous.right()));
+                (entry.top() == previous.top() && entry.left() > previous.right() + 6));
       }
       for (int y = swatch.top(); y <= swatch.bottom(); ++y) {
         for (int x = swatch.left(); x <= swatch.right(); ++x) {
@@ -736,7 +745,8 @@ class CourseChartTest : public QObject {
       QTest::keyClick(chart, key);
     }
     QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, chart->rect().center());
-    Tap(chart, chart->rect().center(), chart->rect().center());
+    const QPoint centre = chart->rect().center();
+    Touch(chart, centre, centre, centre);
     chart->ChooseDay(0);
     QCOMPARE(chart->ChosenDay(), -1);
     QCOMPARE(spy.count(), 0);
