@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -95,6 +96,18 @@ void FillFrame(QPainter& painter, const QRect& outer, int width, const QColor& c
   painter.fillRect(QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width), colour);
   painter.fillRect(QRect(outer.left(), outer.top(), width, outer.height()), colour);
   painter.fillRect(QRect(outer.right() - width + 1, outer.top(), width, outer.height()), colour);
+}
+
+// One region of many: Qt unites a region with another in time of the two's size, so that
+// uniting them pair by pair takes n log n where one by one would take n squared.
+QRegion United(std::vector<QRegion> parts) {
+  if (parts.empty()) return {};
+  for (std::size_t step = 1; step < parts.size(); step *= 2) {
+    for (std::size_t at = 0; at + step < parts.size(); at += 2 * step) {
+      parts[at] = parts[at].united(parts[at + step]);
+    }
+  }
+  return parts.front();
 }
 
 // A screen reader takes the widget for a chart.
@@ -311,6 +324,7 @@ void CourseChart::TakeTouch(const QTouchEvent& event) {
 }
 
 void CourseChart::Recolour() {
+  plotStale_ = true;
   const bool dark = palette().color(QPalette::Base).lightness() < 128;
   const int scaleCount = int(std::count_if(
       series_.begin(), series_.end(), [](const auto& s) { return s.kind == SeriesKind::Scale; }));
@@ -343,6 +357,7 @@ void CourseChart::Relayout() {
   const QFontMetrics metrics(font);
   const int line = metrics.height();
   const QRect area = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
+  plotStale_ = true;
 
   // The day line, as high as the widest of its texts, so that the plot stays where it is
   // whichever day is chosen.
@@ -397,6 +412,7 @@ void CourseChart::Relayout() {
                    dayNumbersTop + line - (plot_.top() - kFrameRoom));
 
   segments_.clear();
+  hatched_.assign(series_.size(), QRegion());
   valueLabels_.clear();
   gridLines_.clear();
   dayLabels_.clear();
@@ -441,6 +457,11 @@ void CourseChart::Relayout() {
           QRect(column + gap / 2, segmentTop, width - gap, bottom - segmentTop);
     }
   }
+  for (std::size_t series = 0; series < series_.size(); ++series) {
+    if (series_[series].kind != SeriesKind::Distinct) continue;
+    const auto first = segments_.begin() + std::ptrdiff_t(series * dayCount);
+    hatched_[series] = United(std::vector<QRegion>(first, first + std::ptrdiff_t(dayCount)));
+  }
 
   // The day numbers, every so many days, as many as fit.
   if (dayCount == 0) return;
@@ -475,8 +496,8 @@ void CourseChart::Describe() {
 void CourseChart::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());
+  PaintPlot(painter);
   PaintAxes(painter);
-  PaintBars(painter);
   PaintChosenFrame(painter);
   painter.setPen(palette().color(QPalette::WindowText));
   painter.drawStaticText(dayLine_.topLeft(), dayLineText_);
@@ -490,15 +511,42 @@ void CourseChart::paintEvent(QPaintEvent*) {
   }
 }
 
-void CourseChart::PaintAxes(QPainter& painter) const {
+void CourseChart::PaintPlot(QPainter& painter) {
   if (plot_.isEmpty()) return;
+  const qreal ratio = devicePixelRatioF();
+  if (plotStale_ || plotImage_.devicePixelRatio() != ratio) DrawPlot(ratio);
+  painter.drawImage(plot_.topLeft(), plotImage_);
+}
+
+void CourseChart::DrawPlot(qreal ratio) {
+  const QSize pixels = (QSizeF(plot_.size()) * ratio).toSize();
+  if (plotImage_.size() != pixels) plotImage_ = QImage(pixels, QImage::Format_RGB32);
+  plotImage_.setDevicePixelRatio(ratio);
+  plotStale_ = false;
+  QPainter painter(&plotImage_);
+  painter.translate(-plot_.topLeft());
   painter.fillRect(plot_, palette().base());
   const QColor grid = palette().color(QPalette::Mid);
-  const QColor text = palette().color(QPalette::WindowText);
-  for (const int y : gridLines_) {
-    painter.fillRect(QRect(plot_.left(), y, plot_.width(), 1), grid);
-    painter.fillRect(QRect(plot_.left() - 1 - kTick, y, kTick, 1), text);
+  for (const int y : gridLines_) painter.fillRect(QRect(plot_.left(), y, plot_.width(), 1), grid);
+  if (segments_.empty()) return;
+  painter.setPen(Qt::NoPen);
+  const std::size_t dayCount = days_.size();
+  for (std::size_t series = 0; series < looks_.size(); ++series) {
+    painter.setBrush(looks_[series].fill);
+    painter.drawRects(segments_.data() + series * dayCount, int(dayCount));
+    if (looks_[series].hatch.style() != Qt::NoBrush && !hatched_[series].isEmpty()) {
+      painter.setClipRegion(hatched_[series]);
+      painter.fillRect(plot_, looks_[series].hatch);
+      painter.setClipping(false);
+    }
   }
+}
+
+void CourseChart::PaintAxes(QPainter& painter) const {
+  if (plot_.isEmpty()) return;
+  const QColor text = palette().color(QPalette::WindowText);
+  for (const int y : gridLines_)
+    painter.fillRect(QRect(plot_.left() - 1 - kTick, y, kTick, 1), text);
   painter.setPen(text);
   for (const Label& label : valueLabels_) painter.drawStaticText(label.at, label.text);
   const int axis = plot_.top() + plot_.height();
@@ -506,22 +554,6 @@ void CourseChart::PaintAxes(QPainter& painter) const {
   painter.fillRect(QRect(plot_.left() - 1, axis, plot_.width() + 1, 1), text);
   for (const int x : dayTicks_) painter.fillRect(QRect(x, axis + 1, 1, kTick), text);
   for (const Label& label : dayLabels_) painter.drawStaticText(label.at, label.text);
-}
-
-void CourseChart::PaintBars(QPainter& painter) const {
-  if (segments_.empty()) return;
-  painter.setPen(Qt::NoPen);
-  const std::size_t dayCount = days_.size();
-  for (std::size_t series = 0; series < looks_.size(); ++series) {
-    const QRect* first = segments_.data() + series * dayCount;
-    painter.setBrush(looks_[series].fill);
-    painter.drawRects(first, int(dayCount));
-    if (looks_[series].hatch.style() != Qt::NoBrush) {
-      painter.setBrush(looks_[series].hatch);
-      painter.drawRects(first, int(dayCount));
-    }
-  }
-  painter.setBrush(Qt::NoBrush);
 }
 
 void CourseChart::PaintChosenFrame(QPainter& painter) const {

@@ -7,10 +7,12 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QImage>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QRegion>
 #include <QStaticText>
 #include <QString>
 #include <QWidget>
@@ -132,8 +134,11 @@ class CourseChart final : public QWidget {
 
   void TakeTouch(const QTouchEvent& event);
 
+  // The plot's ground, gridlines and bars come from an image drawn once for each change of
+  // the layout, the colours or the pixel ratio: a thousand days take a millisecond or two.
+  void PaintPlot(QPainter& painter);
+  void DrawPlot(qreal ratio);
   void PaintAxes(QPainter& painter) const;
-  void PaintBars(QPainter& painter) const;
   void PaintChosenFrame(QPainter& painter) const;
   void PaintLegend(QPainter& painter) const;
 
@@ -153,6 +158,11 @@ class CourseChart final : public QWidget {
   QRect dayLine_;
   QStaticText dayLineText_;
   std::vector<QRect> segments_;  // series by series, a day after another within each
+  // The segments of each hatched series as one area: Qt's raster engine sets up a patterned
+  // fill anew for every rectangle, which for a thousand of them takes milliseconds.
+  std::vector<QRegion> hatched_;
+  QImage plotImage_;
+  bool plotStale_ = true;
   std::vector<QRect> swatches_;
   std::vector<QRect> legendEntries_;
   std::vector<Label> legendNames_;

@@ -249,8 +249,12 @@ class CourseChartTest : public QObject {
   void segmentsStandAsHighAsTheirCounts() {
     QFETCH(Days, days);
     QFETCH(QSize, size);
-    CourseChart* chart = ShowChart(days, size);
+    // Drawn once at another size with other days, so that the picture shows what changed.
+    CourseChart* chart = ShowChart(Course(3), size - QSize(40, 20));
     QVERIFY(chart != nullptr);
+    chart->grab();
+    chart->resize(size);
+    chart->SetDays(days);
     const QRect plot = chart->PlotRect();
     QVERIFY(!plot.isEmpty());
     QVERIFY(chart->rect().contains(plot));
@@ -660,6 +664,7 @@ class CourseChartTest : public QObject {
     QFETCH(QPalette, palette);
     CourseChart* chart = ShowChart(Days{kEverySeries});
     QVERIFY(chart != nullptr);
+    chart->grab();  // drawn once in the light palette
     chart->setPalette(palette);
     const QColor ground = palette.color(QPalette::Base);
     for (const auto& [vision, matrix] : kVisions) {
@@ -687,6 +692,11 @@ class CourseChartTest : public QObject {
     QVERIFY(!chart->HatchColour(8).has_value());
 
     const QImage picture = chart->grab().toImage();
+    // The bars and the plot's ground in the palette's colours, also after a change of it.
+    const QRect dead = chart->BarRect(0, 8);
+    QCOMPARE(QColor(picture.pixel(dead.center())), chart->SeriesColour(8));
+    const QRgb beside = picture.pixel(chart->PlotRect().left() + 1, dead.center().y());
+    QVERIFY(beside == ground.rgb() || beside == palette.color(QPalette::Mid).rgb());
     // The healed are hatched: both their colours show in their segment.
     const QRect healed = chart->BarRect(0, kHealed);
     bool fill = false;
