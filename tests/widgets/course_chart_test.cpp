@@ -311,6 +311,7 @@ class CourseChartTest : public QObject {
       const int x = bottom.left() + bottom.width() / 2;
       if (std::abs(x - chosen.left()) <= 4 || std::abs(x - chosen.right()) <= 4) continue;
       std::vector<int> run(chart->SeriesCount(), 0);
+      std::vector<int> hatching(chart->SeriesCount(), 0);
       int last = 0;
       int y = axis - 1;
       for (; y >= plot.top(); --y) {
@@ -322,7 +323,12 @@ class CourseChartTest : public QObject {
                                                 .arg(last)));
         last = series;
         ++run[series];
+        hatching[series] += picture.pixel(x, y) != chart->SeriesColour(series).rgb();
       }
+      // A hatched segment shows its hatching in every column that is 8 pixels high, the
+      // hatching's period.
+      QVERIFY(run[kHealed] < 8 || hatching[kHealed] > 0);
+      QVERIFY(hatching[kHealed] < run[kHealed] || run[kHealed] == 0);
       for (; y >= plot.top(); --y) {
         QVERIFY(picture.pixel(x, y) == ground || picture.pixel(x, y) == gridLine);
       }
