@@ -373,7 +373,7 @@ void CourseChart::Relayout() {
   dayLineText_ = PreparedText(chosen_ >= 0 ? DayText(chosen_) : QStringLiteral("Noch keine Tage"),
                               font, lineWidth);
 
-  // The legend, in rows from the bottom of the widget up.
+  // The legend at the bottom, in as many rows as its entries take.
   const int swatch = std::max(line * 3 / 4, 4);
   std::vector<QRect> entries;
   int rows = 0;
@@ -426,8 +426,8 @@ void CourseChart::Relayout() {
   };
 
   // The values: 0, steps at least two lines apart, and the maximum.
-  const int valueStep =
-      NiceStep(std::max<std::int64_t>((2 * line * maximum_ + height - 1) / height, 1));
+  const int valueStep = NiceStep(
+      std::max<std::int64_t>((2 * std::int64_t(line) * maximum_ + height - 1) / height, 1));
   const auto addValue = [&](int value) {
     const int y = yOf(value);
     gridLines_.push_back(y);

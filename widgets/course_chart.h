@@ -11,7 +11,6 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
-#include <QRectF>
 #include <QRegion>
 #include <QStaticText>
 #include <QString>
@@ -52,8 +51,8 @@ struct ChartSeries {
 // until the user chooses another, by a click with the left button or a finger's tap on its
 // bar (a touch that moves farther than the drag distance chooses nothing), or by Left,
 // Right, Home and End while the chart has the focus, which it takes by a click, a tap and
-// Tab. Every bar is at least a pixel wide: where there are more days than pixels, each
-// pixel shows the last of its days, and the keys still reach every day.
+// Tab. With no more days than the plot has pixels, every bar is at least a pixel wide; with
+// more, each pixel column shows the last of its days, and the keys still reach every day.
 class CourseChart final : public QWidget {
   Q_OBJECT
 
@@ -66,8 +65,8 @@ class CourseChart final : public QWidget {
   const ChartSeries& Series(int series) const { return series_[series]; }
 
   // One vector of counts a day, day 0 first, one count a series; a missing count is 0, as
-  // is a negative one. The chosen day stays, within the new days, unless it was the last
-  // one, which it stays.
+  // is a negative one. A chosen last day moves on to the new last day; another chosen day
+  // stays, or becomes the new last day where it lies beyond it.
   void SetDays(std::vector<std::vector<int>> counts);
   int DayCount() const { return int(days_.size()); }
 
@@ -162,7 +161,7 @@ class CourseChart final : public QWidget {
   // fill anew for every rectangle, which for a thousand of them takes milliseconds.
   std::vector<QRegion> hatched_;
   QImage plotImage_;
-  bool plotStale_ = true;
+  bool plotStale_ = true;  // the layout or the colours changed since plotImage_ was drawn
   std::vector<QRect> swatches_;
   std::vector<QRect> legendEntries_;
   std::vector<Label> legendNames_;

@@ -231,29 +231,39 @@ class CourseChartTest : public QObject {
   void segmentsStandAsHighAsTheirCounts_data() {
     QTest::addColumn<Days>("days");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("one day, all stable") << Days{kAllStable} << QSize(400, 260);
-    QTest::newRow("a day of every series") << Days{kEverySeries} << QSize(400, 260);
+    QTest::addColumn<int>("maximum");
+    const QSize small(400, 260);
+    QTest::newRow("one day, all stable") << Days{kAllStable} << small << kPatients;
+    QTest::newRow("a day of every series") << Days{kEverySeries} << small << kPatients;
     QTest::newRow("three days") << Days{kAllStable, {2, 5, 10, 20, 40, 30, 30, 0, 0}, kEverySeries}
-                                << QSize(640, 280);
+                                << QSize(640, 280) << kPatients;
     QTest::newRow("fewer than the maximum")
-        << Days{{10, 0, 0, 0, 0, 0, 0, 0, 5}} << QSize(400, 260);
+        << Days{{10, 0, 0, 0, 0, 0, 0, 0, 5}} << small << kPatients;
     QTest::newRow("more than the maximum, cut at the top")
-        << Days{{100, 100, 0, 0, 0, 0, 0, 0, 0}, kEverySeries} << QSize(400, 260);
+        << Days{{100, 100, 0, 0, 0, 0, 0, 0, 0}, kEverySeries} << small << kPatients;
     QTest::newRow("missing counts are 0, negative ones too")
-        << Days{{20, 30}, {-5, 40, 0, 0, 0, 0, 0, 0, 0}} << QSize(400, 260);
-    QTest::newRow("a month") << Course(30) << QSize(640, 280);
-    QTest::newRow("a month, at the smallest size") << Course(30) << CourseChart().minimumSizeHint();
-    QTest::newRow("1000 days, more than pixels") << Course(1000) << QSize(800, 300);
+        << Days{{20, 30}, {-5, 40, 0, 0, 0, 0, 0, 0, 0}} << small << kPatients;
+    QTest::newRow("an axis to two thousand million")
+        << Days{{1'000'000'000, 900'000'000, 0, 0, 0, 0, 0, 0, 99'999'999}} << small
+        << 2'000'000'000;
+    QTest::newRow("an axis to 1") << Days{{1, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 1}}
+                                  << small << 1;
+    QTest::newRow("a month") << Course(30) << QSize(640, 280) << kPatients;
+    QTest::newRow("a month, at the smallest size")
+        << Course(30) << CourseChart().minimumSizeHint() << kPatients;
+    QTest::newRow("1000 days, more than pixels") << Course(1000) << QSize(800, 300) << kPatients;
   }
 
   void segmentsStandAsHighAsTheirCounts() {
     QFETCH(Days, days);
     QFETCH(QSize, size);
+    QFETCH(int, maximum);
     // Drawn once at another size with other days, so that the picture shows what changed.
     CourseChart* chart = ShowChart(Course(3), size - QSize(40, 20));
     QVERIFY(chart != nullptr);
     chart->grab();
     chart->resize(size);
+    chart->SetAxisMaximum(maximum);
     chart->SetDays(days);
     const QRect plot = chart->PlotRect();
     QVERIFY(!plot.isEmpty());
