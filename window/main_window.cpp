@@ -90,10 +90,10 @@ void MainWindow::WriteFixedTexts() {
 }
 
 void MainWindow::Draw(const StatusReport& report) {
-  Show(DrawingOf(report));
+  Display(DrawingOf(report));
 }
 
-void MainWindow::Show(Drawing drawing) {
+void MainWindow::Display(Drawing drawing) {
   // 1. The healer tally, below the header row. No healer of an earlier run stays: rows the
   // tally no longer needs are dropped with their texts, and every row it shows is written
   // whole.
@@ -141,11 +141,11 @@ void MainWindow::Redo() {
 
 void MainWindow::Restore(Step step) {
   game_ = std::move(step.game);
-  Show(std::move(step.drawing));
+  Display(std::move(step.drawing));
   TellUndoAvailable();
 }
 
-void MainWindow::Connect(QAbstractButton& button, void (MainWindow::*command)()) {
+void MainWindow::ConnectCommand(QAbstractButton& button, void (MainWindow::*command)()) {
   widgets::ConnectClick(button, *this, [this, command] {
     if (!TakesCommands()) return;
     changing_ = false;
@@ -153,7 +153,7 @@ void MainWindow::Connect(QAbstractButton& button, void (MainWindow::*command)())
   });
 }
 
-Game& MainWindow::Changing() {
+Game& MainWindow::GameToChange() {
   if (!changing_) {
     history_.Record({game_, drawing_}, game_.Footprint());
     changing_ = true;
@@ -166,21 +166,21 @@ void MainWindow::TellUndoAvailable() {
   emit UndoAvailable(history_.CanUndo(), history_.CanRedo());
 }
 
-void MainWindow::ResetOutbreak() {
-  Draw(Changing().Reset());
+void MainWindow::ResetClicked() {
+  Draw(GameToChange().Reset());
 }
 
-void MainWindow::NextDay() {
-  Draw(Changing().NextDay());
+void MainWindow::NextDayClicked() {
+  Draw(GameToChange().NextDay());
 }
 
-void MainWindow::AssignHealer() {
+void MainWindow::AssignClicked() {
   const int n = SelectedPatient();
   const std::string healer = HealerText();
-  Draw(Changing().AssignHealer(n, healer));
+  Draw(GameToChange().AssignHealer(n, healer));
 }
 
-void MainWindow::Treat() {
+void MainWindow::TreatClicked() {
   const std::string healer = HealerText();
   const TreatmentPlan plan = game_.PlanTreatment(healer);
   if (!plan.HasPatients()) {
@@ -188,31 +188,31 @@ void MainWindow::Treat() {
                 [this] { Draw(game_.Refresh()); });
     return;
   }
-  if (!plan.followUps) return TreatFirstTimers(healer);
+  if (!plan.followUps) return AskFirstTreatment(healer);
   AskFollowUpAmount(*this, [this, healer](std::int32_t amount) {
-    if (const auto report = Changing().TreatFollowUps(healer, amount)) return Draw(*report);
-    TreatFirstTimers(healer);
+    if (const auto report = GameToChange().TreatFollowUps(healer, amount)) return Draw(*report);
+    AskFirstTreatment(healer);
   });
 }
 
-void MainWindow::TreatFirstTimers(const std::string& healer) {
+void MainWindow::AskFirstTreatment(const std::string& healer) {
   AskFirstTreatmentAmount(*this, [this, healer](std::int32_t amount) {
-    Draw(Changing().TreatFirstTimers(healer, amount));
+    Draw(GameToChange().TreatFirstTimers(healer, amount));
   });
 }
 
-void MainWindow::AddLifePoints() {
+void MainWindow::EffectClicked() {
   const int n = SelectedPatient();
   AskAmount(*this, QStringLiteral("LeP"), QStringLiteral("Bitte LeP-Zahl eingeben"),
             QStringLiteral("0"),
-            [this, n](std::int32_t amount) { Draw(Changing().AddLifePoints(n, amount)); });
+            [this, n](std::int32_t amount) { Draw(GameToChange().AddLifePoints(n, amount)); });
 }
 
-void MainWindow::SpecialHealing() {
-  Draw(Changing().SpecialHealing(SelectedPatient()));
+void MainWindow::HealingClicked() {
+  Draw(GameToChange().SpecialHealing(SelectedPatient()));
 }
 
-void MainWindow::Save() {
+void MainWindow::SaveClicked() {
   // A copy: the game may not change during the save, but the window may be closed.
   RunFileWork(
       true,
@@ -222,11 +222,11 @@ void MainWindow::Save() {
       [] {});
 }
 
-void MainWindow::Load() {
+void MainWindow::LoadClicked() {
   auto loaded = std::make_shared<Roster>();
   RunFileWork(
       false, [loaded](FileProgress& progress) { LoadRoster(*loaded, kSaveFileName, &progress); },
-      [this, loaded] { Draw(Changing().Load(std::move(*loaded))); });
+      [this, loaded] { Draw(GameToChange().Load(std::move(*loaded))); });
 }
 
 void MainWindow::RunFileWork(bool saving, std::function<void(FileProgress&)> work,

@@ -65,14 +65,14 @@ void MainWindow::CreateControls() {
   widgets::SetCaption(*ui_->lastDayCount, *ui_->lastDayCaption);
   ui_->patientGrid->setFocus();
 
-  Connect(*ui_->resetButton, &MainWindow::ResetOutbreak);
-  Connect(*ui_->nextDayButton, &MainWindow::NextDay);
-  Connect(*ui_->assignButton, &MainWindow::AssignHealer);
-  Connect(*ui_->treatButton, &MainWindow::Treat);
-  Connect(*ui_->effectButton, &MainWindow::AddLifePoints);
-  Connect(*ui_->healingButton, &MainWindow::SpecialHealing);
-  Connect(*ui_->saveButton, &MainWindow::Save);
-  Connect(*ui_->loadButton, &MainWindow::Load);
+  ConnectCommand(*ui_->resetButton, &MainWindow::ResetClicked);
+  ConnectCommand(*ui_->nextDayButton, &MainWindow::NextDayClicked);
+  ConnectCommand(*ui_->assignButton, &MainWindow::AssignClicked);
+  ConnectCommand(*ui_->treatButton, &MainWindow::TreatClicked);
+  ConnectCommand(*ui_->effectButton, &MainWindow::EffectClicked);
+  ConnectCommand(*ui_->healingButton, &MainWindow::HealingClicked);
+  ConnectCommand(*ui_->saveButton, &MainWindow::SaveClicked);
+  ConnectCommand(*ui_->loadButton, &MainWindow::LoadClicked);
 
   // Undo and redo by the platform's keys, and by Ctrl+Y and Ctrl+Shift+Z everywhere. A text
   // field takes the platform's keys for its own typing before a shortcut sees them; the
