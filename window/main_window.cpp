@@ -167,7 +167,7 @@ void MainWindow::TellUndoAvailable() {
 }
 
 void MainWindow::ResetClicked() {
-  Draw(GameToChange().Reset());
+  Draw(GameToChange().ResetOutbreak());
 }
 
 void MainWindow::NextDayClicked() {
