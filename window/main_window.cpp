@@ -17,7 +17,6 @@
 
 #include "model/roster.h"
 #include "platform/background_work.h"
-#include "platform/encoding.h"
 #include "savefile/save_file.h"
 #include "text/integer_text.h"
 #include "ui_main_window.h"
@@ -26,12 +25,12 @@
 #include "widgets/dialogs.h"
 #include "widgets/label.h"
 #include "widgets/string_grid.h"
+#include "window/encoding.h"
 #include "window/file_work.h"
 
 namespace pocken {
 namespace {
 
-using platform::ParseInteger;
 using widgets::InputBox;
 using widgets::SetCell;
 using widgets::SetLabelText;
@@ -85,7 +84,7 @@ void MainWindow::WriteFixedTexts() {
   SetCell(*ui_->bandGrid, 0, 0, QStringLiteral("Zustand"));
   SetCell(*ui_->bandGrid, 1, 0, QStringLiteral("Nivesen"));
   for (int band = 1; band <= kBandCount; ++band) {
-    SetCell(*ui_->bandGrid, 0, band, platform::FromWindows1252(kConditionBands[band - 1].name));
+    SetCell(*ui_->bandGrid, 0, band, FromWindows1252(kConditionBands[band - 1].name));
   }
 }
 
@@ -280,7 +279,7 @@ int MainWindow::SelectedPatient() const {
 }
 
 std::string MainWindow::HealerText() const {
-  return platform::ToWindows1252(widgets::ComboText(*ui_->healerBox));
+  return ToWindows1252(widgets::ComboText(*ui_->healerBox));
 }
 
 }  // namespace pocken
