@@ -4,7 +4,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <utility>
 
 #include <QAbstractButton>
@@ -16,9 +15,7 @@
 #include <QTableWidget>
 
 #include "model/roster.h"
-#include "platform/background_work.h"
 #include "savefile/save_file.h"
-#include "text/integer_text.h"
 #include "ui_main_window.h"
 #include "widgets/combo_box.h"
 #include "widgets/command_guard.h"
@@ -37,8 +34,8 @@ using widgets::SetLabelText;
 using widgets::SetRowCount;
 using widgets::ShowMessage;
 
-constexpr std::array<const char*, 5> kPatientHeaders{"ID", "LeP", "Krankheitstag", "Behandelnder",
-                                                     "Anbehandelt?"};
+constexpr std::array<const char*, kPatientColumns> kPatientHeaders{"ID", "LeP", "Krankheitstag",
+                                                                   "Behandelnder", "Anbehandelt?"};
 
 // The amount dialogs of a treatment; answer runs with the typed amount once the dialog is
 // done. Text that is not a whole number ends the command there, as a failed step does.
@@ -104,7 +101,7 @@ void MainWindow::Display(Drawing drawing) {
 
   // 2. The patient rows: row n is patient n.
   for (int n = 1; n <= kPatientCount; ++n) {
-    const std::array<QString, 5>& texts = drawing.patientRows[n - 1];
+    const std::array<QString, kPatientColumns>& texts = drawing.patientRows[n - 1];
     for (int col = 0; col < static_cast<int>(texts.size()); ++col) {
       SetCell(*ui_->patientGrid, col, n, texts[col]);
     }

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "model/roster.h"
 #include "platform/form_look.h"
 #include "platform/system_colour.h"
 #include "platform/window_frame.h"
@@ -46,9 +47,12 @@ void MainWindow::CreateControls() {
 
   ui_->setupUi(this);
 
-  widgets::SetUpStringGrid(*ui_->patientGrid, StringGridSettings{5, 138, 80, 24});
+  // A grid's rows count its header row.
+  widgets::SetUpStringGrid(*ui_->patientGrid,
+                           StringGridSettings{kPatientColumns, kPatientCount + 1, 80, 24});
+  // The tally shows four empty lines until it is first drawn.
   widgets::SetUpStringGrid(*ui_->tallyGrid, StringGridSettings{2, 5, 64, 24});
-  widgets::SetUpStringGrid(*ui_->bandGrid, StringGridSettings{2, 8, 64, 24});
+  widgets::SetUpStringGrid(*ui_->bandGrid, StringGridSettings{2, kBandCount + 1, 64, 24});
 
   widgets::SetEntryHeight(*ui_->healerBox, 13);
   widgets::SetUpAutoComplete(*ui_->healerBox);
