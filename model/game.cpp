@@ -26,8 +26,8 @@ std::size_t Game::Footprint() const {
   return bytes;
 }
 
-StatusReport Game::Reset() {
-  ResetOutbreak(roster_, *random_);
+StatusReport Game::ResetOutbreak() {
+  pocken::ResetOutbreak(roster_, *random_);
   return Passes(1);
 }
 

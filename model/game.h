@@ -38,7 +38,7 @@ class Game {
   // About the bytes of memory that the game holds, its names included.
   std::size_t Footprint() const;
 
-  StatusReport Reset();
+  StatusReport ResetOutbreak();
   StatusReport NextDay();
   StatusReport AssignHealer(int patient, const std::string& healer);
 

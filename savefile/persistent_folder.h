@@ -1,7 +1,7 @@
 #pragma once
 
 // Keeping the working folder's files beyond the process. A disk keeps what is written by
-// itself (persistent_folder.cpp); in the browser the working folder is the page's
+// itself (persistent_folder_desktop.cpp); in the browser the working folder is the page's
 // persistent storage (emscripten's IDBFS), which holds a file only once it has been synced
 // there (persistent_folder_wasm.cpp). Failures are thrown as a FileFault.
 

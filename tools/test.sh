@@ -27,11 +27,11 @@ stage packages tools/install-packages.sh default
 # The code's layout first, as it takes a second; then a fuzz campaign of one million inputs
 # against the save-file reader, every test under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the core's Windows build with its tests under wine and its
-# WebAssembly build with its tests under node; the ordinary run comes last so that its
+# browser build with its tests under node; the ordinary run comes last so that its
 # summary closes the output.
 stage format tools/check-format.sh
 stage fuzz tools/fuzz.sh
 stage sanitizers tools/test-sanitized.sh
 stage windows-core tools/windows-test.sh core
-stage web-core tools/web-test.sh core
+stage wasm-core tools/wasm-test.sh core
 stage tests cmake --workflow --preset default

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/encoding.h"
 #include "text/integer_text.h"
+#include "window/encoding.h"
 
 namespace pocken {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 // A cell cuts its text at its edge anyway, and Qt lays out the whole text of a cell on every
 // paint, so a name of megabytes from a save file would freeze the window.
 QString Text(std::string_view bytes) {
-  return platform::FromWindows1252(bytes.substr(0, kShownTextLength));
+  return FromWindows1252(bytes.substr(0, kShownTextLength));
 }
 
 QString Number(std::int32_t value) {

@@ -11,6 +11,9 @@
 
 namespace pocken {
 
+// The patient grid's columns: ID, life points, day of illness, healer, treated.
+inline constexpr int kPatientColumns = 5;
+
 // The most characters of a text that a cell of the window shows; the roster keeps the rest.
 inline constexpr std::size_t kShownTextLength = 1024;
 
@@ -18,7 +21,7 @@ inline constexpr std::size_t kShownTextLength = 1024;
 // with the drawing it had, since the tally drawn then is not the tally a new pass would draw.
 struct Drawing {
   std::vector<std::array<QString, 2>> tally;  // healer and patients, a line each
-  std::array<std::array<QString, 5>, kPatientCount> patientRows;
+  std::array<std::array<QString, kPatientColumns>, kPatientCount> patientRows;
   QString healedCount;
   QString deadCount;
   std::array<QString, kBandCount> bandCounts;

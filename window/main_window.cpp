@@ -4,7 +4,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <utility>
 
 #include <QAbstractButton>
@@ -16,30 +15,27 @@
 #include <QTableWidget>
 
 #include "model/roster.h"
-#include "platform/background_work.h"
-#include "platform/encoding.h"
 #include "savefile/save_file.h"
-#include "text/integer_text.h"
 #include "ui_main_window.h"
 #include "widgets/combo_box.h"
 #include "widgets/command_guard.h"
 #include "widgets/dialogs.h"
 #include "widgets/label.h"
 #include "widgets/string_grid.h"
+#include "window/encoding.h"
 #include "window/file_work.h"
 
 namespace pocken {
 namespace {
 
-using platform::ParseInteger;
 using widgets::InputBox;
 using widgets::SetCell;
 using widgets::SetLabelText;
 using widgets::SetRowCount;
 using widgets::ShowMessage;
 
-constexpr std::array<const char*, 5> kPatientHeaders{"ID", "LeP", "Krankheitstag", "Behandelnder",
-                                                     "Anbehandelt?"};
+constexpr std::array<const char*, kPatientColumns> kPatientHeaders{"ID", "LeP", "Krankheitstag",
+                                                                   "Behandelnder", "Anbehandelt?"};
 
 // The amount dialogs of a treatment; answer runs with the typed amount once the dialog is
 // done. Text that is not a whole number ends the command there, as a failed step does.
@@ -85,15 +81,15 @@ void MainWindow::WriteFixedTexts() {
   SetCell(*ui_->bandGrid, 0, 0, QStringLiteral("Zustand"));
   SetCell(*ui_->bandGrid, 1, 0, QStringLiteral("Nivesen"));
   for (int band = 1; band <= kBandCount; ++band) {
-    SetCell(*ui_->bandGrid, 0, band, platform::FromWindows1252(kConditionBands[band - 1].name));
+    SetCell(*ui_->bandGrid, 0, band, FromWindows1252(kConditionBands[band - 1].name));
   }
 }
 
 void MainWindow::Draw(const StatusReport& report) {
-  Show(DrawingOf(report));
+  Display(DrawingOf(report));
 }
 
-void MainWindow::Show(Drawing drawing) {
+void MainWindow::Display(Drawing drawing) {
   // 1. The healer tally, below the header row. No healer of an earlier run stays: rows the
   // tally no longer needs are dropped with their texts, and every row it shows is written
   // whole.
@@ -105,7 +101,7 @@ void MainWindow::Show(Drawing drawing) {
 
   // 2. The patient rows: row n is patient n.
   for (int n = 1; n <= kPatientCount; ++n) {
-    const std::array<QString, 5>& texts = drawing.patientRows[n - 1];
+    const std::array<QString, kPatientColumns>& texts = drawing.patientRows[n - 1];
     for (int col = 0; col < static_cast<int>(texts.size()); ++col) {
       SetCell(*ui_->patientGrid, col, n, texts[col]);
     }
@@ -141,11 +137,11 @@ void MainWindow::Redo() {
 
 void MainWindow::Restore(Step step) {
   game_ = std::move(step.game);
-  Show(std::move(step.drawing));
+  Display(std::move(step.drawing));
   TellUndoAvailable();
 }
 
-void MainWindow::Connect(QAbstractButton& button, void (MainWindow::*command)()) {
+void MainWindow::ConnectCommand(QAbstractButton& button, void (MainWindow::*command)()) {
   widgets::ConnectClick(button, *this, [this, command] {
     if (!TakesCommands()) return;
     changing_ = false;
@@ -153,7 +149,7 @@ void MainWindow::Connect(QAbstractButton& button, void (MainWindow::*command)())
   });
 }
 
-Game& MainWindow::Changing() {
+Game& MainWindow::GameToChange() {
   if (!changing_) {
     history_.Record({game_, drawing_}, game_.Footprint());
     changing_ = true;
@@ -166,21 +162,21 @@ void MainWindow::TellUndoAvailable() {
   emit UndoAvailable(history_.CanUndo(), history_.CanRedo());
 }
 
-void MainWindow::ResetOutbreak() {
-  Draw(Changing().Reset());
+void MainWindow::ResetClicked() {
+  Draw(GameToChange().ResetOutbreak());
 }
 
-void MainWindow::NextDay() {
-  Draw(Changing().NextDay());
+void MainWindow::NextDayClicked() {
+  Draw(GameToChange().NextDay());
 }
 
-void MainWindow::AssignHealer() {
+void MainWindow::AssignClicked() {
   const int n = SelectedPatient();
   const std::string healer = HealerText();
-  Draw(Changing().AssignHealer(n, healer));
+  Draw(GameToChange().AssignHealer(n, healer));
 }
 
-void MainWindow::Treat() {
+void MainWindow::TreatClicked() {
   const std::string healer = HealerText();
   const TreatmentPlan plan = game_.PlanTreatment(healer);
   if (!plan.HasPatients()) {
@@ -188,31 +184,31 @@ void MainWindow::Treat() {
                 [this] { Draw(game_.Refresh()); });
     return;
   }
-  if (!plan.followUps) return TreatFirstTimers(healer);
+  if (!plan.followUps) return AskFirstTreatment(healer);
   AskFollowUpAmount(*this, [this, healer](std::int32_t amount) {
-    if (const auto report = Changing().TreatFollowUps(healer, amount)) return Draw(*report);
-    TreatFirstTimers(healer);
+    if (const auto report = GameToChange().TreatFollowUps(healer, amount)) return Draw(*report);
+    AskFirstTreatment(healer);
   });
 }
 
-void MainWindow::TreatFirstTimers(const std::string& healer) {
+void MainWindow::AskFirstTreatment(const std::string& healer) {
   AskFirstTreatmentAmount(*this, [this, healer](std::int32_t amount) {
-    Draw(Changing().TreatFirstTimers(healer, amount));
+    Draw(GameToChange().TreatFirstTimers(healer, amount));
   });
 }
 
-void MainWindow::AddLifePoints() {
+void MainWindow::EffectClicked() {
   const int n = SelectedPatient();
   AskAmount(*this, QStringLiteral("LeP"), QStringLiteral("Bitte LeP-Zahl eingeben"),
             QStringLiteral("0"),
-            [this, n](std::int32_t amount) { Draw(Changing().AddLifePoints(n, amount)); });
+            [this, n](std::int32_t amount) { Draw(GameToChange().AddLifePoints(n, amount)); });
 }
 
-void MainWindow::SpecialHealing() {
-  Draw(Changing().SpecialHealing(SelectedPatient()));
+void MainWindow::HealingClicked() {
+  Draw(GameToChange().SpecialHealing(SelectedPatient()));
 }
 
-void MainWindow::Save() {
+void MainWindow::SaveClicked() {
   // A copy: the game may not change during the save, but the window may be closed.
   RunFileWork(
       true,
@@ -222,11 +218,11 @@ void MainWindow::Save() {
       [] {});
 }
 
-void MainWindow::Load() {
+void MainWindow::LoadClicked() {
   auto loaded = std::make_shared<Roster>();
   RunFileWork(
       false, [loaded](FileProgress& progress) { LoadRoster(*loaded, kSaveFileName, &progress); },
-      [this, loaded] { Draw(Changing().Load(std::move(*loaded))); });
+      [this, loaded] { Draw(GameToChange().Load(std::move(*loaded))); });
 }
 
 void MainWindow::RunFileWork(bool saving, std::function<void(FileProgress&)> work,
@@ -280,7 +276,7 @@ int MainWindow::SelectedPatient() const {
 }
 
 std::string MainWindow::HealerText() const {
-  return platform::ToWindows1252(widgets::ComboText(*ui_->healerBox));
+  return ToWindows1252(widgets::ComboText(*ui_->healerBox));
 }
 
 }  // namespace pocken

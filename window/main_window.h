@@ -65,28 +65,30 @@ class MainWindow : public QWidget {
   // (main_window_form.cpp).
   void CreateControls();
   void WriteFixedTexts();
-  void Show(Drawing drawing);
+  void Display(Drawing drawing);
 
   // Whether a click starts a command: not while a dialog is open or a file is saved or loaded.
   bool TakesCommands() const;
 
   // Connects a button to a command; each click starts a command of its own.
-  void Connect(QAbstractButton& button, void (MainWindow::*command)());
+  void ConnectCommand(QAbstractButton& button, void (MainWindow::*command)());
 
-  // The game, about to be changed by the command under way. The command's first change
-  // records the step that undo brings back; a command that changes nothing records none.
-  Game& Changing();
+  // The game, for the command under way to change. The command's first call records the
+  // step that undo brings back; a command that changes nothing does not call it and records
+  // none.
+  Game& GameToChange();
   void TellUndoAvailable();
 
-  void ResetOutbreak();
-  void NextDay();
-  void AssignHealer();
-  void Treat();
-  void TreatFirstTimers(const std::string& healer);
-  void AddLifePoints();
-  void SpecialHealing();
-  void Save();
-  void Load();
+  // The commands, each named by the button whose click runs it.
+  void ResetClicked();
+  void NextDayClicked();
+  void AssignClicked();
+  void TreatClicked();
+  void AskFirstTreatment(const std::string& healer);
+  void EffectClicked();
+  void HealingClicked();
+  void SaveClicked();
+  void LoadClicked();
 
   // Runs work on the file away from the window's thread, then finish with the failure
   // handling of a click. Meanwhile the window takes no command and shows that it is busy;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "model/roster.h"
 #include "platform/form_look.h"
 #include "platform/system_colour.h"
 #include "platform/window_frame.h"
@@ -46,9 +47,12 @@ void MainWindow::CreateControls() {
 
   ui_->setupUi(this);
 
-  widgets::SetUpStringGrid(*ui_->patientGrid, StringGridSettings{5, 138, 80, 24});
+  // A grid's rows count its header row.
+  widgets::SetUpStringGrid(*ui_->patientGrid,
+                           StringGridSettings{kPatientColumns, kPatientCount + 1, 80, 24});
+  // The tally shows four empty lines until it is first drawn.
   widgets::SetUpStringGrid(*ui_->tallyGrid, StringGridSettings{2, 5, 64, 24});
-  widgets::SetUpStringGrid(*ui_->bandGrid, StringGridSettings{2, 8, 64, 24});
+  widgets::SetUpStringGrid(*ui_->bandGrid, StringGridSettings{2, kBandCount + 1, 64, 24});
 
   widgets::SetEntryHeight(*ui_->healerBox, 13);
   widgets::SetUpAutoComplete(*ui_->healerBox);
@@ -65,14 +69,14 @@ void MainWindow::CreateControls() {
   widgets::SetCaption(*ui_->lastDayCount, *ui_->lastDayCaption);
   ui_->patientGrid->setFocus();
 
-  Connect(*ui_->resetButton, &MainWindow::ResetOutbreak);
-  Connect(*ui_->nextDayButton, &MainWindow::NextDay);
-  Connect(*ui_->assignButton, &MainWindow::AssignHealer);
-  Connect(*ui_->treatButton, &MainWindow::Treat);
-  Connect(*ui_->effectButton, &MainWindow::AddLifePoints);
-  Connect(*ui_->healingButton, &MainWindow::SpecialHealing);
-  Connect(*ui_->saveButton, &MainWindow::Save);
-  Connect(*ui_->loadButton, &MainWindow::Load);
+  ConnectCommand(*ui_->resetButton, &MainWindow::ResetClicked);
+  ConnectCommand(*ui_->nextDayButton, &MainWindow::NextDayClicked);
+  ConnectCommand(*ui_->assignButton, &MainWindow::AssignClicked);
+  ConnectCommand(*ui_->treatButton, &MainWindow::TreatClicked);
+  ConnectCommand(*ui_->effectButton, &MainWindow::EffectClicked);
+  ConnectCommand(*ui_->healingButton, &MainWindow::HealingClicked);
+  ConnectCommand(*ui_->saveButton, &MainWindow::SaveClicked);
+  ConnectCommand(*ui_->loadButton, &MainWindow::LoadClicked);
 
   // Undo and redo by the platform's keys, and by Ctrl+Y and Ctrl+Shift+Z everywhere. A text
   // field takes the platform's keys for its own typing before a shortcut sees them; the

@@ -134,7 +134,7 @@ const CommandCase kCommands[] = {
      1},
     {"ResetStartsTheHealedCountAtOne",
      kHealedUnmarked,
-     [](Game& g) { return g.Reset(); },
+     [](Game& g) { return g.ResetOutbreak(); },
      {},
      "",
      1},
@@ -193,7 +193,7 @@ TEST(GameStateTest, AFreshGameIsSeededOnceAndAGivenStateIsNot) {
 
 TEST(GameStateTest, ACopyDrawsTheSameDaysAndChangesAlone) {
   Game game(std::make_unique<ClockSeededRandom>());
-  game.Reset();
+  game.ResetOutbreak();
   Game copy = game;
 
   game.NextDay();

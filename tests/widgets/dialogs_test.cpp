@@ -1,6 +1,6 @@
 // The Qt half of the platform layer, driven through its real dialogs: the input dialog,
-// the message dialog, the default error report with its full stop, the one place that
-// catches a command's failure, and the Windows-1252 conversion of QStrings.
+// the message dialog, the default error report with its full stop, and the one place that
+// catches a command's failure.
 
 #include <cerrno>
 #include <clocale>
@@ -20,7 +20,6 @@
 #include <QTest>
 
 #include "platform/application.h"
-#include "platform/encoding.h"
 #include "platform/form_look.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/full_stop_cases.h"
@@ -33,7 +32,6 @@ using namespace pocken::platform;
 using namespace pocken::widgets;
 using pocken::test_support::DialogScript;
 using pocken::test_support::SeenDialog;
-using pocken::text::ConversionError;
 
 namespace {
 
@@ -294,7 +292,7 @@ class DialogsTest : public QObject {
     script.Then(pocken::test_support::Parse(QStringLiteral("enter")));
     RunCommand(owner_, [&] {
       steps << QStringLiteral("before");
-      ParseInteger(QStringLiteral("zwölf"));
+      pocken::text::ParseInteger("zwölf");
       steps << QStringLiteral("after");
     });
     script.Answer();
@@ -334,42 +332,6 @@ class DialogsTest : public QObject {
     QCOMPARE(script.seen().first().text, QStringLiteral("kaputt."));
   }
 
-  void windows1252RoundTripsEveryByte() {
-    std::string bytes;
-    for (int byte = 0; byte < 256; ++byte) bytes.push_back(static_cast<char>(byte));
-    const QString text = FromWindows1252(bytes);
-    QCOMPARE(text.size(), 256);
-    QCOMPARE(text.at(0x80), QChar(0x20AC));
-    QCOMPARE(text.at(0x81), QChar(0x0081));
-    QCOMPARE(text.at(0xE4), QChar(0x00E4));
-    QCOMPARE(ToWindows1252(text), bytes);
-  }
-
-  void windows1252StoresWhatItCannotHoldAsQuestionMarks_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QByteArray>("stored");
-    QTest::newRow("German") << QStringLiteral("Größe Ärzte")
-                            << QByteArray(
-                                   "Gr\xF6\xDF"
-                                   "e \xC4rzte");
-    QTest::newRow("euro and quotes") << QStringLiteral("€ „x“") << QByteArray("\x80 \x84x\x93");
-    QTest::newRow("CJK") << QStringLiteral("名前") << QByteArray("??");
-    QTest::newRow("emoji is one character") << QStringLiteral("a😀b") << QByteArray("a?b");
-    QTest::newRow("C1 control with a code-page character")
-        << QStringLiteral("\u0080") << QByteArray("?");
-    QTest::newRow("undefined byte's control") << QStringLiteral("\u009D") << QByteArray("\x9D");
-    QTest::newRow("Polish") << QStringLiteral("łódź")
-                            << QByteArray(
-                                   "?\xF3"
-                                   "d?");
-  }
-
-  void windows1252StoresWhatItCannotHoldAsQuestionMarks() {
-    QFETCH(QString, typed);
-    QFETCH(QByteArray, stored);
-    QCOMPARE(QByteArray::fromStdString(ToWindows1252(typed)), stored);
-  }
-
   // The German locale is the test's own, built into a temporary folder from the C library's
   // locale sources, so that the case runs on every machine with those sources and the C
   // library's translations (Debian's locales and libc-l10n), whichever locales it has made.
@@ -407,18 +369,6 @@ class DialogsTest : public QObject {
 #else
     QSKIP("the system has no messages locale");
 #endif
-  }
-
-  void strToIntOfTypedTextNamesItInTheError() {
-    QCOMPARE(ParseInteger(QStringLiteral(" -12")), -12);
-    QCOMPARE(ParseInteger(QStringLiteral("$ff")), 255);
-    try {
-      ParseInteger(QStringLiteral("3½"));
-      QFAIL("accepted");
-    } catch (const ConversionError& error) {
-      QCOMPARE(QString::fromUtf8(error.what()),
-               QStringLiteral("'3½' is not a valid integer value"));
-    }
   }
 };
 

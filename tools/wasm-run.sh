@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-site="$(tools/build-web.sh)"
+site="$(tools/build-wasm.sh)"
 echo "The program's page: $site/index.html, served at the address below."
 exec python3 -u -m http.server "${1:-0}" --bind 127.0.0.1 --directory "$site"

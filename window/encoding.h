@@ -9,7 +9,7 @@
 
 #include <QString>
 
-namespace pocken::platform {
+namespace pocken {
 
 // Every byte becomes its character (text/windows1252.h); nothing is lost.
 QString FromWindows1252(std::string_view bytes);
@@ -21,4 +21,4 @@ std::string ToWindows1252(const QString& text);
 // text::ParseInteger on the text's UTF-8 form; its error names the text as typed.
 std::int32_t ParseInteger(const QString& text);
 
-}  // namespace pocken::platform
+}  // namespace pocken

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Renders the page's icons for a home screen from the program's SVG icon with rsvg-convert:
-#   tools/web-icons.sh <folder>
+#   tools/wasm-icons.sh <folder>
 # icon-192.png and icon-512.png (the manifest's icons), icon-maskable-512.png (the same on
 # the form's background, the drawing inside the middle 80 % that a launcher's mask keeps)
 # and icon-180.png (the icon Safari puts on an iPad's home screen). Runs on this machine,

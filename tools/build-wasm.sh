@@ -2,7 +2,7 @@
 # Builds the program for the browser (the wasm preset, against Qt for WebAssembly from
 # tools/build-qt-wasm.sh, inside the Debian 13 root that Qt is built in) and lays out the
 # folder to serve, build-wasm/site. The page's PNG icons are rendered here, outside that root
-# (tools/web-icons.sh, into build-wasm-icons/). Prints that folder, and only that, on its standard output;
+# (tools/wasm-icons.sh, into build-wasm-icons/). Prints that folder, and only that, on its standard output;
 # the build's progress goes to standard error.
 set -euo pipefail
 exec 3>&1 1>&2
@@ -16,9 +16,9 @@ if [ "${POCKEN_IN_DEBIAN_ROOT:-}" != 1 ]; then
   tools/install-packages.sh wasm
   qt="$(tools/build-qt-wasm.sh)"
   root_fs="$(tools/debian-root.sh)"
-  tools/web-icons.sh build-wasm-icons
+  tools/wasm-icons.sh build-wasm-icons
   exec tools/in-debian-root.sh "$root_fs" POCKEN_IN_DEBIAN_ROOT=1 POCKEN_QT_WASM="$qt" \
-    POCKEN_WEB_ICONS="$PWD/build-wasm-icons" tools/build-web.sh >&3 3>&-
+    POCKEN_WEB_ICONS="$PWD/build-wasm-icons" tools/build-wasm.sh >&3 3>&-
 fi
 
 POCKEN_QT_HOST_CMAKE_DIR="$(qt_host_cmake_dir)"

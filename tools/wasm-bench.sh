@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-site="$(tools/build-web.sh)"
+site="$(tools/build-wasm.sh)"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 
 source tests/web/server.bash

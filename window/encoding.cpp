@@ -1,4 +1,4 @@
-#include "platform/encoding.h"
+#include "window/encoding.h"
 
 #include <optional>
 
@@ -7,7 +7,7 @@
 #include "text/integer_text.h"
 #include "text/windows1252.h"
 
-namespace pocken::platform {
+namespace pocken {
 
 QString FromWindows1252(std::string_view bytes) {
   QString text;
@@ -35,4 +35,4 @@ std::int32_t ParseInteger(const QString& text) {
       std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-}  // namespace pocken::platform
+}  // namespace pocken
