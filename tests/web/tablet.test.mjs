@@ -43,6 +43,32 @@ const healerBox = {
 // The middle of the grid's row shown as the n-th, which is patient n while the grid is at its top.
 const rowOfPatient = (n) => [88, 48 + 24 * n + 12];
 
+// How a finger is taken away: the browser's touchcancel ends it for the browser too; after
+// the others, which the page cannot tell the browser of, the finger is still down there and
+// lifts later.
+const cancellations = {
+  touchcancel: { name: 'the browser\'s touchcancel', lifts: false },
+  pointercancel: { name: 'a pointercancel', lifts: true },
+  capture: { name: 'its pointer capture taken by the page', lifts: true },
+  hidden: { name: 'the page hidden', lifts: true },
+  blur: { name: 'the window losing the focus', lifts: true },
+};
+// Where the finger goes down, and where a swipe draws it before it is taken away: six rows
+// up, which the grid follows; taken away, the swipe stays there, though the finger goes on two
+// rows before it lifts where the browser still has it.
+const touchPlaces = {
+  'a row of the grid': { from: rowOfPatient(6) },
+  'Nächster Tag': { from: buttons.nextDay },
+  'the middle of a swipe': { from: rowOfPatient(9), to: rowOfPatient(3), on: rowOfPatient(1), rows: 6 },
+};
+const cancelledTouches = [
+  ...['touchcancel', 'pointercancel'].flatMap(
+    (how) => Object.keys(touchPlaces).map((place) => ({ how, place }))),
+  ...['capture', 'hidden', 'blur'].map((how) => ({ how, place: 'Nächster Tag' })),
+  // Two fingers, the later one taken away.
+  { how: 'pointercancel', place: 'Nächster Tag', beside: 'a row of the grid' },
+];
+
 // What the page's focused element is, looked for through Qt's shadow tree: whether it takes
 // text (and so raises a tablet's keyboard), and whether it is Qt's own text input.
 async function focused(page) {
@@ -122,10 +148,11 @@ class Tablet {
     await sleep(1000);
   }
 
+  // Fingers on the screen: each point of points is the finger of its place in the list.
   async touch(type, points) {
     await this.cdp.send('Input.dispatchTouchEvent', {
       type,
-      touchPoints: points.map(([x, y]) => ({ x: this.form.x + x, y: this.form.y + y, id: 0 })),
+      touchPoints: points.map(([x, y], id) => ({ x: this.form.x + x, y: this.form.y + y, id })),
     });
   }
 
@@ -153,6 +180,81 @@ class Tablet {
 
   async press(name) {
     await this.tap(...buttons[name]);
+  }
+
+  // Keeps, from now on, where each finger went down on the page, its pointer id and where the
+  // page last saw it, as the page sees them: a test takes a finger away by its id, as the
+  // browser does.
+  async watchPointers() {
+    await this.page.evaluate(() => {
+      window.pockenPointers = [];
+      window.addEventListener('pointerdown', (event) => window.pockenPointers.push({
+        id: event.pointerId, x: event.clientX, y: event.clientY, primary: event.isPrimary,
+        now: { x: event.clientX, y: event.clientY },
+      }), true);
+      window.addEventListener('pointermove', (event) => {
+        const pointer = window.pockenPointers.findLast((p) => p.id === event.pointerId);
+        if (pointer) pointer.now = { x: event.clientX, y: event.clientY };
+      }, true);
+    });
+  }
+
+  // Takes the finger that went down at [x, y] and is now at [toX, toY] away without its
+  // lifting, as a tablet's system does when it takes the finger over (the home indicator, a
+  // back swipe, the notification shade, a call), once Qt has seen it there: how is one of
+  // cancellations. Gives whether Qt held such a finger.
+  async takeAway(how, [x, y], [toX, toY] = [x, y]) {
+    if (how === 'touchcancel') {
+      await this.touch('touchCancel', []);
+      return true;
+    }
+    const onPage = (px, py) => ({ x: this.form.x + px, y: this.form.y + py });
+    return this.page.evaluate(async (way, at, to) => {
+      const down = window.pockenPointers.findLast(
+        (pointer) => Math.hypot(pointer.x - at.x, pointer.y - at.y) < 1);
+      const root = document.getElementById('qt-shadow-container').shadowRoot;
+      const holder = down && Array.from(root.querySelectorAll('*'))
+        .find((element) => element.hasPointerCapture(down.id));
+      if (!holder) return false;
+      // The browser hands the page a finger's moves with its next frame: the finger is taken
+      // once Qt's element has had the last one (Qt's listener there runs before this one).
+      await new Promise((resolve) => {
+        const moved = () => {
+          if (Math.hypot(down.now.x - to.x, down.now.y - to.y) >= 1) return;
+          holder.removeEventListener('pointermove', moved);
+          resolve();
+        };
+        holder.addEventListener('pointermove', moved);
+        moved();
+      });
+      switch (way) {
+        case 'pointercancel':
+          holder.dispatchEvent(new PointerEvent('pointercancel', {
+            pointerId: down.id, pointerType: 'touch', isPrimary: down.primary, bubbles: true,
+            composed: true,
+          }));
+          return true;
+        case 'capture':
+          // The page's bar takes the finger's pointer capture: the finger goes on there.
+          document.getElementById('storage').setPointerCapture(down.id);
+          return true;
+        case 'hidden':
+          // Hidden, and shown again while the finger stays on the screen.
+          Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+          Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+          document.dispatchEvent(new Event('visibilitychange'));
+          delete document.hidden;
+          delete document.visibilityState;
+          document.dispatchEvent(new Event('visibilitychange'));
+          return true;
+        case 'blur':
+          window.dispatchEvent(new FocusEvent('blur'));
+          window.dispatchEvent(new FocusEvent('focus'));
+          return true;
+        default:
+          throw new Error(`no way to take a finger away: ${way}`);
+      }
+    }, how, onPage(x, y), onPage(toX, toY));
   }
 
   // A tap on one of the page's own controls, by its id.
@@ -559,5 +661,77 @@ for (const kind of tablets) {
       assert.deepEqual(await buttonsEnabled(), [false, true]);
       assert.equal((await focused(tablet.page)).editable, false, 'no keyboard rises');
     });
+  });
+
+  describe(`a touch taken away on an ${kind.name}`, () => {
+    const tablet = new Tablet(kind);
+    const pace = 150;
+    let bytes = null;
+
+    const saved = async () => {
+      await tablet.press('save');
+      bytes = await waitForStoredChange(tablet.page, await saveFileOf(tablet.page), bytes);
+      return decodeSave(bytes);
+    };
+
+    before(async () => {
+      await tablet.open(session.browser);
+      await tablet.watchPointers();
+    });
+
+    after(async () => {
+      await tablet.close();
+    });
+
+    for (const { how, place, beside } of cancelledTouches) {
+      const { name, lifts } = cancellations[how];
+      const fingers = beside ? ` beside a finger on ${beside}` : '';
+      test(`${name} on ${place}${fingers} does nothing, and taps ${pace / 1000} s apart land`, async () => {
+        // A fresh outbreak whose current patient is the one given Tamberic.
+        await tablet.press('reset');
+        await tablet.tap(...rowOfPatient(2), 250);
+        await tablet.tap(...healerBox.arrow, 250);
+        await tablet.tap(...healerBox.entry(1), 250);
+        await tablet.press('assign');
+        const start = await saved();
+        const current = start.patients.filter((p) => p.healer === 'Tamberic').map((p) => p.id);
+        assert.equal(current.length, 1, `one current patient, not ${JSON.stringify(current)}`);
+
+        const { from, to, on, rows = 0 } = touchPlaces[place];
+        const down = beside ? [touchPlaces[beside].from, from] : [from];
+        for (let count = 1; count <= down.length; count += 1) {
+          await tablet.touch('touchStart', down.slice(0, count));
+          await sleep(50);
+        }
+        if (to) {
+          for (let step = 1; step <= 8; step += 1) {
+            await sleep(16);
+            const at = from.map((a, k) => a + ((to[k] - a) * step) / 8);
+            await tablet.touch('touchMove', [...down.slice(0, -1), at]);
+          }
+        }
+        assert.ok(await tablet.takeAway(how, from, to), 'the finger was down, in Qt\'s capture');
+        if (lifts) {
+          if (on) await tablet.touch('touchMove', [...down.slice(0, -1), on]);
+          await tablet.touch('touchEnd', []);
+        }
+        await sleep(pace);
+
+        // The current patient is the one it was, or after a swipe the one as many rows on in
+        // the row where it was; and no day went by.
+        if (rows) await tablet.tap(...rowOfPatient(2), pace);
+        await tablet.tap(...healerBox.arrow, pace);
+        await tablet.tap(...healerBox.entry(2), pace);
+        await tablet.tap(...buttons.assign, pace);
+        const assigned = await saved();
+        const given = current[0] + rows;
+        assert.deepEqual(assigned.patients,
+          start.patients.map((p) => (p.id === given ? { ...p, healer: 'Elvane' } : p)));
+
+        for (let day = 1; day <= 4; day += 1) await tablet.tap(...buttons.nextDay, pace);
+        const later = await saved();
+        assert.deepEqual(later.patients.map((p) => p.day), assigned.patients.map((p) => p.day + 4));
+      });
+    }
   });
 }
