@@ -299,24 +299,28 @@ CourseRead Note(CourseNote note) {
 }  // namespace
 
 std::uint32_t GameChecksum(const Roster& roster) {
-  Crc32 crc;
-  const auto add = [&crc](std::int64_t value) {
+  // The bytes between two names in one piece: the Anbehandelt byte of the patient before, and
+  // the ID, LeP, Krankheitstag and name length of the next; the counters after the last.
+  std::array<char, 17> between{};
+  std::size_t filled = 0;
+  const auto put = [&](std::int64_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
-    const std::array<char, 4> bytes{
-        static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
-        static_cast<char>((bits >> 16) & 0xFF), static_cast<char>(bits >> 24)};
-    crc.Add({bytes.data(), bytes.size()});
+    for (int k = 0; k < 4; ++k) between[filled++] = static_cast<char>((bits >> (8 * k)) & 0xFF);
   };
+  Crc32 crc;
   for (const Patient& patient : roster.patients) {
-    add(patient.id);
-    add(patient.lifePoints);
-    add(patient.dayOfIllness);
-    add(static_cast<std::int64_t>(patient.healer.size()));
+    put(patient.id);
+    put(patient.lifePoints);
+    put(patient.dayOfIllness);
+    put(static_cast<std::int64_t>(patient.healer.size()));
+    crc.Add({between.data(), filled});
     crc.Add(patient.healer);
-    crc.Add(patient.treated ? std::string_view("\1", 1) : std::string_view("\0", 1));
+    between[0] = patient.treated ? 1 : 0;
+    filled = 1;
   }
-  add(roster.healedCount);
-  add(roster.deadCount);
+  put(roster.healedCount);
+  put(roster.deadCount);
+  crc.Add({between.data(), filled});
   return crc.Value();
 }
 
