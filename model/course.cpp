@@ -116,9 +116,14 @@ CourseOutcome MarksOfOne(const Roster& before, const Roster& after, int patient,
 // none) and then added.
 class RowMoves {
  public:
+  // Most patients of a command stay in their band, which then needs no count.
   void Move(std::int32_t lifePointsBefore, std::int32_t dayBefore, const Patient& now) {
-    --bands_[static_cast<std::size_t>(BandOf(lifePointsBefore).value_or(0))];
-    ++bands_[static_cast<std::size_t>(BandOf(now.lifePoints).value_or(0))];
+    const int from = BandOf(lifePointsBefore).value_or(0);
+    const int to = BandOf(now.lifePoints).value_or(0);
+    if (from != to) {
+      --bands_[static_cast<std::size_t>(from)];
+      ++bands_[static_cast<std::size_t>(to)];
+    }
     lastDay_ += OnLastDay(now.dayOfIllness, now.lifePoints);
     lastDay_ -= OnLastDay(dayBefore, lifePointsBefore);
   }
@@ -256,24 +261,29 @@ CourseEntry ResetEntry(const Roster&) {
 }
 
 CourseEntry NextDayEntry(const Roster& before, const Roster& after) {
-  // Counted in locals and bands as plain rows (0 for none), which stay in registers.
+  // Counted in locals, the bands as plain rows (0 for none) in four tallies taken in turn: one
+  // tally would make each patient wait for the count of the one before, mostly in its band.
   std::int32_t worse = 0;
   std::int32_t better = 0;
   std::int32_t lastDay = 0;
-  std::array<std::int32_t, kBandCount + 1> bands{};
+  std::array<std::array<std::int32_t, kBandCount + 1>, 4> tallies{};
   auto was = before.patients.begin();
+  std::size_t turn = 0;
   for (const Patient& now : after.patients) {
     const int from = BandOf(was->lifePoints).value_or(0);
     const int to = BandOf(now.lifePoints).value_or(0);
     const bool moved = from != 0 && to != 0;
     worse += moved && to < from;
     better += moved && to > from;
-    ++bands[static_cast<std::size_t>(to)];
+    ++tallies[turn++ % tallies.size()][static_cast<std::size_t>(to)];
     lastDay += OnLastDay(now.dayOfIllness, now.lifePoints);
     ++was;
   }
   NextDayCommand night{worse, better, {}, after.healedCount, after.deadCount, lastDay};
-  std::copy(bands.begin() + 1, bands.end(), night.bandCounts.begin());
+  for (const auto& tally : tallies) {
+    for (std::size_t band = 1; band <= kBandCount; ++band)
+      night.bandCounts[band - 1] += tally[band];
+  }
   Marks marks;
   marks.Find(before, after);
   return {.action = night, .outcome = marks.Outcome()};
