@@ -1,15 +1,21 @@
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/allocation_counter.h"
 #include "bench/tended_outbreak.h"
 #include "model/care_actions.h"
+#include "model/course.h"
 #include "model/disease_course.h"
+#include "model/game.h"
 #include "model/random_source.h"
 #include "model/roster.h"
 #include "model/status_pass.h"
@@ -123,6 +129,174 @@ void BM_Treat(benchmark::State& state) {
   ReportAllocations(state, before);
 }
 BENCHMARK(BM_Treat);
+
+// Ten states of a tended outbreak a day apart, on which each command below runs in turn. Elvane
+// has patients treated before and patients never treated.
+const std::vector<Game>& OutbreakDays() {
+  static const std::vector<Game> days = [] {
+    auto random = std::make_unique<ClockSeededRandom>(Generator());
+    Roster roster = TendedOutbreak(*random);
+    Game game(std::move(roster), std::move(random));
+    game.TreatFirstTimers("Elvane", 2);
+    for (int n = 2; n <= kPatientCount; n += 4) game.AssignHealer(n, "Elvane");
+    std::vector<Game> states;
+    for (int day = 0; day < kDaysPerOutbreak; ++day) {
+      states.push_back(game);
+      game.NextDay();
+    }
+    return states;
+  }();
+  return days;
+}
+
+// A command as the window runs it: the game is copied for the undo step, then changed.
+template <typename Run>
+void BM_Command(benchmark::State& state, Run run) {
+  const auto& days = OutbreakDays();
+  std::size_t day = 0;
+  const std::uint64_t before = AllocationCount();
+  for (auto _ : state) {
+    Game game = days[day];
+    run(game);
+    benchmark::DoNotOptimize(game);
+    day = (day + 1) % days.size();
+  }
+  ReportAllocations(state, before);
+}
+
+// What keeping the course adds to a command: its entry from the rosters before and after it,
+// its record in a course of kCourseEntries entries, and the copy of the course that the undo
+// step keeps.
+constexpr int kCourseEntries = 10000;
+
+Course LongCourse(const Roster& roster) {
+  Course course(roster);
+  for (int n = 0; n < kCourseEntries; ++n) {
+    course.Record(n % 10 == 0 ? NextDayEntry(roster, roster)
+                              : HealerEntry(roster, roster, 1 + n % kPatientCount, "Tamberic"),
+                  roster);
+  }
+  return course;
+}
+
+template <typename Run, typename Entry>
+void BM_CommandCourse(benchmark::State& state, Run run, Entry entry) {
+  const auto& days = OutbreakDays();
+  std::vector<Roster> after;
+  for (Game game : days) {
+    run(game);
+    after.push_back(game.roster());
+  }
+  const Course start = LongCourse(days[0].roster());
+  Course course = start;
+  std::size_t day = 0;
+  int recorded = 0;
+  const std::uint64_t before = AllocationCount();
+  for (auto _ : state) {
+    course.Record(entry(days[day].roster(), after[day]), after[day]);
+    const Course step = course;
+    benchmark::DoNotOptimize(step);
+    day = (day + 1) % days.size();
+    // Back to the start now and then, so that the course does not grow without end.
+    if (++recorded == kCourseEntries) {
+      state.PauseTiming();
+      course = start;
+      recorded = 0;
+      state.ResumeTiming();
+    }
+  }
+  ReportAllocations(state, before);
+}
+
+// The entry alone, of the part above: the rest is the record and the copy.
+template <typename Run, typename Entry>
+void BM_CommandEntry(benchmark::State& state, Run run, Entry entry) {
+  const auto& days = OutbreakDays();
+  std::vector<Roster> after;
+  for (Game game : days) {
+    run(game);
+    after.push_back(game.roster());
+  }
+  std::size_t day = 0;
+  const std::uint64_t before = AllocationCount();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(entry(days[day].roster(), after[day]));
+    day = (day + 1) % days.size();
+  }
+  ReportAllocations(state, before);
+}
+
+const auto kNextDay = [](Game& game) { game.NextDay(); };
+const auto kNextDayEntry = [](const Roster& before, const Roster& after) {
+  return NextDayEntry(before, after);
+};
+BENCHMARK_CAPTURE(BM_Command, NextDay, kNextDay);
+BENCHMARK_CAPTURE(BM_CommandCourse, NextDay, kNextDay, kNextDayEntry);
+BENCHMARK_CAPTURE(BM_CommandEntry, NextDay, kNextDay, kNextDayEntry);
+
+const auto kAssign = [](Game& game) { game.AssignHealer(7, "Quintorin"); };
+const auto kAssignEntry = [](const Roster& before, const Roster& after) {
+  return HealerEntry(before, after, 7, "Quintorin");
+};
+BENCHMARK_CAPTURE(BM_Command, AssignHealer, kAssign);
+BENCHMARK_CAPTURE(BM_CommandCourse, AssignHealer, kAssign, kAssignEntry);
+BENCHMARK_CAPTURE(BM_CommandEntry, AssignHealer, kAssign, kAssignEntry);
+
+const auto kTreat = [](Game& game) {
+  game.TreatFollowUps("Elvane", 3);
+  game.TreatFirstTimers("Elvane", 4);
+};
+const auto kTreatEntry = [](const Roster& before, const Roster& after) {
+  return TreatEntry(before, after, "Elvane", 3, 4);
+};
+BENCHMARK_CAPTURE(BM_Command, Treat, kTreat);
+BENCHMARK_CAPTURE(BM_CommandCourse, Treat, kTreat, kTreatEntry);
+BENCHMARK_CAPTURE(BM_CommandEntry, Treat, kTreat, kTreatEntry);
+
+const auto kSpecialEffect = [](Game& game) { game.AddLifePoints(9, 5); };
+const auto kSpecialEffectEntry = [](const Roster& before, const Roster& after) {
+  return SpecialEffectEntry(before, after, 9, 5);
+};
+BENCHMARK_CAPTURE(BM_Command, SpecialEffect, kSpecialEffect);
+BENCHMARK_CAPTURE(BM_CommandCourse, SpecialEffect, kSpecialEffect, kSpecialEffectEntry);
+BENCHMARK_CAPTURE(BM_CommandEntry, SpecialEffect, kSpecialEffect, kSpecialEffectEntry);
+
+// The copy that an undo step keeps, of a course of kCourseEntries entries.
+void BM_CourseCopy(benchmark::State& state) {
+  const Course course = LongCourse(OutbreakDays()[0].roster());
+  const std::uint64_t before = AllocationCount();
+  for (auto _ : state) {
+    const Course step = course;
+    benchmark::DoNotOptimize(step);
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_CourseCopy);
+
+// The window's test whether a command changed the game, where it did not: every field compared.
+void BM_GameUnchanged(benchmark::State& state) {
+  const Game game = OutbreakDays()[3];
+  const Game copy = game;
+  for (auto _ : state) benchmark::DoNotOptimize(copy == game);
+}
+BENCHMARK(BM_GameUnchanged);
+
+// The bytes of a game with a course of kCourseEntries entries, and their reading, in memory.
+void BM_EncodeGameWithCourse(benchmark::State& state) {
+  const Game& game = OutbreakDays()[0];
+  const Course course = LongCourse(game.roster());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(EncodeGame(game.roster(), course, kLargestSaveFile));
+  }
+}
+BENCHMARK(BM_EncodeGameWithCourse)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodeGameWithCourse(benchmark::State& state) {
+  const Game& game = OutbreakDays()[0];
+  const std::string bytes = EncodeGame(game.roster(), LongCourse(game.roster()), kLargestSaveFile);
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeGame(bytes));
+}
+BENCHMARK(BM_DecodeGameWithCourse)->Unit(benchmark::kMicrosecond);
 
 void BM_Save(benchmark::State& state) {
   const Roster roster = FreshOutbreak();

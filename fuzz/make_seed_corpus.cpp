@@ -1,12 +1,16 @@
 // Writes the seed corpus of the save-file fuzzer into the folder given as the only argument.
 // Every seed is written by the program's own save routine, so the fuzzer starts from files
-// the program really makes and mutates outward from them.
+// the program really makes and mutates outward from them; the seeds of a damaged course's
+// block are such a file with its block damaged in one way each.
 
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +19,11 @@
 #include "model/disease_course.h"
 #include "model/roster.h"
 #include "model/status_pass.h"
+#include "savefile/course_block.h"
 #include "savefile/save_file.h"
+#include "savefile/save_format.h"
+#include "tests/savefile/played_game.h"
+#include "tests/support/files.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/whole_treatment.h"
 
@@ -97,6 +105,25 @@ std::vector<std::pair<const char*, Roster>> Seeds() {
   };
 }
 
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
+}
+
+// A saved game with its course, and what each seed does to the bytes of its block.
+std::vector<std::pair<const char*, std::function<void(std::string& block)>>> CourseSeeds() {
+  return {
+      {"course.sav", [](std::string&) {}},
+      {"course-flipped.sav", [](std::string& block) { block[block.size() / 2] ^= 0x04; }},
+      {"course-cut.sav", [](std::string& block) { block.resize(block.size() - 3); }},
+      {"course-header-cut.sav", [](std::string& block) { block.resize(kCourseHeaderSize - 2); }},
+      {"course-later-version.sav", [](std::string& block) { block[4] = 2; }},
+      {"course-foreign.sav", [](std::string& block) { block = "Notizen des Meisters"; }},
+      {"course-tail.sav", [](std::string& block) { block += "old tail"; }},
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +135,18 @@ int main(int argc, char** argv) {
     const fs::path folder = argv[1];
     fs::create_directories(folder);
     for (const auto& [name, roster] : Seeds()) SaveRoster(roster, folder / name);
+    const test_support::PlayedGame played = test_support::PlayGame(8);
+    for (const auto& [name, damage] : CourseSeeds()) {
+      const fs::path file = folder / name;
+      SaveGame(played.roster, played.course, file);
+      const std::string bytes = test_support::ReadFile(file);
+      const std::size_t game = static_cast<std::size_t>(EncodedSize(played.roster));
+      std::string block = bytes.substr(game);
+      damage(block);
+      WriteBytes(file, bytes.substr(0, game) + block);
+    }
+    const test_support::PlayedGame longer = test_support::PlayGame(20, 300);
+    SaveGame(longer.roster, longer.course, folder / "course-long-names.sav");
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;

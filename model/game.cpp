@@ -20,6 +20,10 @@ Game& Game::operator=(const Game& other) {
   return *this;
 }
 
+bool Game::operator==(const Game& other) const {
+  return roster_ == other.roster_ && random_->SameState(*other.random_);
+}
+
 std::size_t Game::Footprint() const {
   std::size_t bytes = sizeof(Game) + sizeof(Roster);
   for (const Patient& patient : roster_.patients) bytes += patient.healer.capacity();

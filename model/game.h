@@ -32,6 +32,10 @@ class Game {
   Game& operator=(Game&&) noexcept = default;
   ~Game() = default;
 
+  // The same roster and a generator in the same state: a command that leaves the game equal to
+  // what it was changed nothing, and is no step of undo or of the course.
+  bool operator==(const Game& other) const;
+
   const Roster& roster() const { return roster_; }
   const RandomSource& random() const { return *random_; }
 

@@ -21,4 +21,9 @@ std::unique_ptr<RandomSource> ClockSeededRandom::Clone() const {
   return std::make_unique<ClockSeededRandom>(*this);
 }
 
+bool ClockSeededRandom::SameState(const RandomSource& other) const {
+  const auto* clock = dynamic_cast<const ClockSeededRandom*>(&other);
+  return clock != nullptr && clock->engine_ == engine_;
+}
+
 }  // namespace pocken

@@ -20,6 +20,11 @@ class RandomSource {
 
   // A generator in the same state, which draws what this one would draw next.
   virtual std::unique_ptr<RandomSource> Clone() const = 0;
+
+  // Whether other is a generator of the same kind in the same state. One that cannot tell is
+  // the same only as itself: a command then counts as a change whatever it drew, which costs an
+  // undo step too many, never one too few.
+  virtual bool SameState(const RandomSource& other) const { return this == &other; }
 };
 
 class ClockSeededRandom final : public RandomSource {
@@ -27,6 +32,7 @@ class ClockSeededRandom final : public RandomSource {
   void Randomize() override;
   std::int32_t Random(std::int32_t n) override;
   std::unique_ptr<RandomSource> Clone() const override;
+  bool SameState(const RandomSource& other) const override;
 
  private:
   std::mt19937 engine_;

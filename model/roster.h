@@ -49,8 +49,33 @@ inline constexpr std::array<ConditionBand, kBandCount> kConditionBands{{
     {"stabil", 28, 32},
 }};
 
-// The band row 1 to 7 that holds lifePoints, or nothing below 0 and above 32.
-std::optional<int> BandOf(std::int32_t lifePoints);
+namespace band_rows {
+
+inline constexpr std::int32_t kLowest = kConditionBands.front().lowestLifePoints;
+inline constexpr std::int32_t kHighest = kConditionBands.back().highestLifePoints;
+
+// The row of each value from the lowest band's bottom to the highest band's top, 0 for none.
+inline constexpr auto kRows = [] {
+  std::array<int, kHighest - kLowest + 1> rows{};
+  for (int row = 1; row <= kBandCount; ++row) {
+    const ConditionBand& band = kConditionBands[row - 1];
+    for (std::int32_t value = band.lowestLifePoints; value <= band.highestLifePoints; ++value) {
+      rows[value - kLowest] = row;
+    }
+  }
+  return rows;
+}();
+
+}  // namespace band_rows
+
+// The band row 1 to 7 that holds lifePoints, or nothing below 0 and above 32. Inline: a status
+// pass and a course entry look up every patient's band, and a call that returns an optional
+// costs more than the lookup.
+constexpr std::optional<int> BandOf(std::int32_t lifePoints) {
+  if (lifePoints < band_rows::kLowest || lifePoints > band_rows::kHighest) return std::nullopt;
+  if (const int row = band_rows::kRows[lifePoints - band_rows::kLowest]) return row;
+  return std::nullopt;
+}
 
 // The 137 patients, numbered 1 to 137 as everywhere in the program. Any other number is
 // a programming error and throws std::out_of_range instead of reaching a neighbour.
@@ -67,7 +92,12 @@ class PatientTable {
   bool operator==(const PatientTable&) const = default;
 
  private:
-  static std::size_t IndexOf(int n);
+  // Inline, as every look-up of a patient passes here; the throw is not.
+  static std::size_t IndexOf(int n) {
+    if (n < 1 || n > kPatientCount) OutOfRange(n);
+    return static_cast<std::size_t>(n - 1);
+  }
+  [[noreturn]] static void OutOfRange(int n);
 
   std::array<Patient, kPatientCount> records_{};
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -93,6 +94,37 @@ std::string TooLarge(std::string_view is) {
   return reason;
 }
 
+// Saves what encode makes of a roster whose own bytes are rosterSize: a roster beyond the limit
+// is refused before anything is encoded.
+template <typename Encode>
+void Save(std::uint64_t rosterSize, const fs::path& file, FileProgress* progress, Encode encode) {
+  const ReportingTo reporting(progress);
+  NamingTheFile(file, FileStep::kWrite, [&] {
+    if (rosterSize > kLargestSaveFile) FailFile(FileStep::kWrite, TooLarge("would be"));
+    native_file::ReplaceContents(file, encode());
+    persistent_folder::Store();
+  });
+}
+
+// Loads what decode reads from the file; only a whole valid file gives anything.
+template <typename Decode>
+auto Load(const fs::path& file, FileProgress* progress, Decode decode) {
+  const ReportingTo reporting(progress);
+  std::optional<decltype(decode(std::declval<ByteSource&>()))> loaded;
+  NamingTheFile(file, FileStep::kRead, [&] {
+    persistent_folder::Refresh();
+    native_file::InputFile input(file);
+    if (input.Size() > kLargestSaveFile) FailFile(FileStep::kRead, TooLarge("is"));
+    FileSource source(input);
+    try {
+      loaded = decode(source);
+    } catch (const FormatError& fault) {
+      throw SaveFileError("Invalid save file \"" + ShownPath(file) + "\": " + fault.what());
+    }
+  });
+  return std::move(*loaded);
+}
+
 }  // namespace
 
 void PrepareSaving() {
@@ -101,27 +133,21 @@ void PrepareSaving() {
 }
 
 void SaveRoster(const Roster& roster, const fs::path& file, FileProgress* progress) {
-  const ReportingTo reporting(progress);
-  NamingTheFile(file, FileStep::kWrite, [&] {
-    if (EncodedSize(roster) > kLargestSaveFile) FailFile(FileStep::kWrite, TooLarge("would be"));
-    native_file::ReplaceContents(file, EncodeRoster(roster));
-    persistent_folder::Store();
-  });
+  Save(EncodedSize(roster), file, progress, [&] { return EncodeRoster(roster); });
+}
+
+void SaveGame(const Roster& roster, const Course& course, const fs::path& file,
+              FileProgress* progress) {
+  Save(EncodedSize(roster), file, progress,
+       [&] { return EncodeGame(roster, course, kLargestSaveFile); });
 }
 
 void LoadRoster(Roster& roster, const fs::path& file, FileProgress* progress) {
-  const ReportingTo reporting(progress);
-  NamingTheFile(file, FileStep::kRead, [&] {
-    persistent_folder::Refresh();
-    native_file::InputFile input(file);
-    if (input.Size() > kLargestSaveFile) FailFile(FileStep::kRead, TooLarge("is"));
-    FileSource source(input);
-    try {
-      roster = DecodeRoster(source);
-    } catch (const FormatError& fault) {
-      throw SaveFileError("Invalid save file \"" + ShownPath(file) + "\": " + fault.what());
-    }
-  });
+  roster = Load(file, progress, [](ByteSource& source) { return DecodeRoster(source); });
+}
+
+SavedGame LoadGame(const fs::path& file, FileProgress* progress) {
+  return Load(file, progress, [](ByteSource& source) { return DecodeGame(source); });
 }
 
 }  // namespace pocken

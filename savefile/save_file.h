@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <string_view>
 
+#include "model/course.h"
 #include "model/roster.h"
 #include "savefile/file_error.h"
 #include "savefile/file_progress.h"
+#include "savefile/save_format.h"
 
 namespace pocken {
 
@@ -38,5 +40,16 @@ void SaveRoster(const Roster& roster, const std::filesystem::path& file = kSaveF
 // WalkedAway once the user walked away from it.
 void LoadRoster(Roster& roster, const std::filesystem::path& file = kSaveFileName,
                 FileProgress* progress = nullptr);
+
+// Saves the game as SaveRoster does, byte for byte, followed by the block of its course, which
+// belongs to that roster (std::invalid_argument otherwise). The block gives way, its oldest
+// entries first, where the file would be larger than kLargestSaveFile.
+void SaveGame(const Roster& roster, const Course& course,
+              const std::filesystem::path& file = kSaveFileName, FileProgress* progress = nullptr);
+
+// Loads the roster as LoadRoster does, failing as it fails, and the course of the block after
+// it; the note says what became of the bytes after the counters.
+SavedGame LoadGame(const std::filesystem::path& file = kSaveFileName,
+                   FileProgress* progress = nullptr);
 
 }  // namespace pocken

@@ -1,5 +1,7 @@
 #include "savefile/save_format.h"
 
+#include "savefile/course_block.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -108,10 +110,9 @@ std::uint64_t EncodedSize(const Roster& roster) {
   return size;
 }
 
-std::string EncodeRoster(const Roster& roster) {
-  // Sized once: a buffer that grows while it fills would briefly hold a long name twice.
-  std::string out;
-  out.reserve(static_cast<std::size_t>(EncodedSize(roster)));
+namespace {
+
+void AppendRoster(std::string& out, const Roster& roster) {
   for (int n = 1; n <= kPatientCount; ++n) {
     const Patient& patient = roster.patients[n];
     if (patient.healer.size() > std::numeric_limits<std::int32_t>::max()) {
@@ -127,6 +128,26 @@ std::string EncodeRoster(const Roster& roster) {
   }
   PutInt32(out, roster.healedCount);
   PutInt32(out, roster.deadCount);
+}
+
+}  // namespace
+
+std::string EncodeRoster(const Roster& roster) {
+  // Sized once: a buffer that grows while it fills would briefly hold a long name twice.
+  std::string out;
+  out.reserve(static_cast<std::size_t>(EncodedSize(roster)));
+  AppendRoster(out, roster);
+  return out;
+}
+
+std::string EncodeGame(const Roster& roster, const Course& course, std::uint64_t largestFile) {
+  const std::uint64_t size = EncodedSize(roster);
+  const std::string block =
+      EncodeCourseBlock(course, roster, largestFile > size ? largestFile - size : 0);
+  std::string out;
+  out.reserve(static_cast<std::size_t>(size + block.size()));
+  AppendRoster(out, roster);
+  out += block;
   return out;
 }
 
@@ -142,6 +163,19 @@ Roster DecodeRoster(ByteSource& source) {
 Roster DecodeRoster(std::string_view bytes) {
   MemorySource source(bytes);
   return DecodeRoster(source);
+}
+
+SavedGame DecodeGame(ByteSource& source) {
+  SavedGame game{DecodeRoster(source), std::nullopt};
+  CourseRead read = DecodeCourseBlock(source, game.roster);
+  game.course = std::move(read.course);
+  game.note = read.note;
+  return game;
+}
+
+SavedGame DecodeGame(std::string_view bytes) {
+  MemorySource source(bytes);
+  return DecodeGame(source);
 }
 
 }  // namespace pocken

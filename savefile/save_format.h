@@ -2,17 +2,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "model/course.h"
 #include "model/roster.h"
+#include "savefile/course_note.h"
 
 namespace pocken {
 
 // The layout of a save file: for patients 1 to 137 ID, LeP, Krankheitstag, the length L
 // of Behandelnder, its L bytes and the Anbehandelt byte; then GeheiltZahl and TotZahl.
-// Integers are 32-bit little-endian; there is no header and no padding.
+// Integers are 32-bit little-endian; there is no header and no padding. This program writes
+// the block of the course after the counters (savefile/course_block.h), which every reader of
+// the format ignores.
 inline constexpr std::size_t kEmptyRecordSize = 17;
 inline constexpr std::size_t kEmptyRosterFileSize = kPatientCount * kEmptyRecordSize + 8;
 
@@ -59,5 +64,21 @@ std::string EncodeRoster(const Roster& roster);
 // twice for that moment.
 Roster DecodeRoster(ByteSource& source);
 Roster DecodeRoster(std::string_view bytes);
+
+// A game as a save file holds it: the roster, and its course where the file carries one.
+struct SavedGame {
+  Roster roster;
+  std::optional<Course> course;
+  CourseNote note = CourseNote::kNone;  // what became of the bytes after the counters
+};
+
+// The roster's bytes as EncodeRoster writes them, then the course's block, the whole at most
+// largestFile bytes where the roster leaves room: the block gives way, its oldest entries first.
+std::string EncodeGame(const Roster& roster, const Course& course, std::uint64_t largestFile);
+
+// The roster as DecodeRoster reads it, failing as it fails, then the course of the block after
+// it: a block that is not there or not right is no error, only a note.
+SavedGame DecodeGame(ByteSource& source);
+SavedGame DecodeGame(std::string_view bytes);
 
 }  // namespace pocken

@@ -3,6 +3,8 @@
 // The code page of the model's texts and of the save file.
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace pocken::text {
 
@@ -15,6 +17,9 @@ char32_t Windows1252ToUnicode(unsigned char byte);
 
 // The byte that stands for the character, or nothing when the code page cannot hold it.
 std::optional<unsigned char> UnicodeToWindows1252(char32_t character);
+
+// The text as UTF-8, each byte as its character.
+std::string Utf8FromWindows1252(std::string_view text);
 
 // Stands in for a character the code page cannot hold.
 inline constexpr char kUnrepresentable = '?';

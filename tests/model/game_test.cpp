@@ -209,5 +209,67 @@ TEST(GameStateTest, ACopyDrawsTheSameDaysAndChangesAlone) {
   EXPECT_EQ(copy.roster(), game.roster());
 }
 
+// Patients 10 and 11 of Elvane treated before, 12 never; the pass has marked nobody.
+Roster TendedRoster() {
+  Roster roster = QuietRoster();
+  roster.patients[10] = Patient{10, 30, 5, "Elvane", true};
+  roster.patients[11] = Patient{11, 10, 5, "Elvane", true};
+  roster.patients[12] = Patient{12, 5, 5, "Elvane", false};
+  return roster;
+}
+
+struct GameChangeCase {
+  const char* name;
+  std::function<void(Game&)> command;
+  bool changes;
+};
+
+void PrintTo(const GameChangeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class GameChangeTest : public ::testing::TestWithParam<GameChangeCase> {};
+
+TEST_P(GameChangeTest, AGameIsEqualToItsCopyUntilACommandChangesIt) {
+  Game game(TendedRoster(), std::make_unique<ClockSeededRandom>());
+  const Game before = game;
+  ASSERT_TRUE(game == before);
+  GetParam().command(game);
+  EXPECT_EQ(game != before, GetParam().changes);
+}
+
+const GameChangeCase kGameChanges[] = {
+    {"Refresh", [](Game& g) { g.Refresh(); }, false},
+    {"TheSameHealer", [](Game& g) { g.AssignHealer(10, "Elvane"); }, false},
+    {"NothingAdded", [](Game& g) { g.AddLifePoints(11, 0); }, false},
+    {"ALoadOfTheSameRoster", [](Game& g) { g.Load(g.roster()); }, false},
+    {"MoreLifePoints", [](Game& g) { g.AddLifePoints(1, 4); }, true},
+    {"AnotherHealer", [](Game& g) { g.AssignHealer(10, "Tamberic"); }, true},
+    {"AFollowUpTreatment", [](Game& g) { g.TreatFollowUps("Elvane", 1); }, true},
+    {"ADay", [](Game& g) { g.NextDay(); }, true},
+    {"AReset", [](Game& g) { g.Reset(); }, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, GameChangeTest, ::testing::ValuesIn(kGameChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameEqualityTest, TheRosterAndTheGeneratorsStateCount) {
+  const Game game(TendedRoster(), std::make_unique<ClockSeededRandom>());
+  EXPECT_TRUE(Game(TendedRoster(), std::make_unique<ClockSeededRandom>()) == game);
+  EXPECT_TRUE(Game(TendedRoster(), game.random().Clone()) == game);
+  EXPECT_FALSE(Game(QuietRoster(), game.random().Clone()) == game);
+  std::unique_ptr<RandomSource> ahead = game.random().Clone();
+  ahead->Random(6);
+  EXPECT_FALSE(Game(TendedRoster(), std::move(ahead)) == game);
+}
+
+// A generator that cannot tell its state is the same only as itself.
+TEST(GameEqualityTest, AGeneratorThatCannotTellMakesEveryCopyAChange) {
+  const Game game = GameWith(TendedRoster());
+  const Game copy = game;
+  EXPECT_TRUE(game == game);
+  EXPECT_FALSE(copy == game);
+}
+
 }  // namespace
 }  // namespace pocken

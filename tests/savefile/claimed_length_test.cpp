@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "savefile/course_block.h"
 #include "savefile/save_format.h"
 #include "tests/savefile/largest_allocation.h"
 
@@ -57,6 +58,24 @@ TEST_P(ClaimedLengthTest, AllocatesNoMoreThanWasReadPlusOneStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliveries, ClaimedLengthTest,
+                         ::testing::Values(Delivery{"None", 0}, Delivery{"PartOfAStep", 1000},
+                                           Delivery{"SeveralSteps", 3 * kNameReadStep + 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ClaimedBlockTest : public ::testing::TestWithParam<Delivery> {};
+
+// The same holds for the block of the course after the game, whose length is at most a MiB.
+TEST_P(ClaimedBlockTest, AllocatesNoMoreThanWasReadPlusOneStep) {
+  const std::string bytes = EncodeRoster(Roster{}) + std::string(kCourseTag) + Int32Bytes(1) +
+                            Int32Bytes(kLargestCourseBlock - kCourseHeaderSize) + Int32Bytes(0) +
+                            std::string(GetParam().nameBytes, 'c');
+  ClaimingSource source(bytes, std::uint64_t{1} << 40);
+  test_support::LargestAllocation largest;
+  EXPECT_EQ(DecodeGame(source).note, CourseNote::kCutShort);
+  EXPECT_LE(largest.bytes(), bytes.size() + kNameReadStep);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliveries, ClaimedBlockTest,
                          ::testing::Values(Delivery{"None", 0}, Delivery{"PartOfAStep", 1000},
                                            Delivery{"SeveralSteps", 3 * kNameReadStep + 5}),
                          [](const auto& info) { return std::string(info.param.name); });

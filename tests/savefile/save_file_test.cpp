@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "model/disease_course.h"
 #include "model/status_pass.h"
+#include "savefile/course_block.h"
 #include "savefile/save_format.h"
+#include "tests/savefile/played_game.h"
 #include "tests/support/error_of.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_random.h"
@@ -155,6 +160,82 @@ TEST_F(SaveFileTest, AFolderNameThatIsNotUtf8IsShownEscaped) {
       "Cannot open file \"" + directory.path().string() + "/\\xFFbad/Test.sav\". Is a directory");
 }
 #endif
+
+// The game part is the file of the original format, byte for byte; the course follows it.
+TEST_F(SaveFileTest, AGameSavesWithItsCourseAndLoadsBack) {
+  const test_support::PlayedGame played = test_support::PlayGame(5);
+  SaveGame(played.roster, played.course);
+  const std::string bytes = test_support::ReadFile("Test.sav");
+  EXPECT_EQ(bytes, EncodeGame(played.roster, played.course, kLargestSaveFile));
+  EXPECT_EQ(bytes.substr(0, EncodedSize(played.roster)), EncodeRoster(played.roster));
+
+  const SavedGame loaded = LoadGame();
+  EXPECT_EQ(loaded.roster, played.roster);
+  EXPECT_EQ(loaded.course, played.course);
+  EXPECT_EQ(loaded.note, CourseNote::kCarried);
+
+  // What reads the original format reads the game and passes over the course.
+  Roster game;
+  LoadRoster(game);
+  EXPECT_EQ(game, played.roster);
+}
+
+TEST_F(SaveFileTest, AFileOfTheOriginalFormatLoadsWithoutACourse) {
+  SaveRoster(roster);
+  const SavedGame loaded = LoadGame();
+  EXPECT_EQ(loaded.roster, roster);
+  EXPECT_EQ(loaded.course, std::nullopt);
+  EXPECT_EQ(loaded.note, CourseNote::kNone);
+}
+
+// A load that finds a damaged course begins one, and the next save writes that in its place.
+TEST_F(SaveFileTest, ADamagedCourseGivesWayToTheNextSave) {
+  const test_support::PlayedGame played = test_support::PlayGame(5);
+  std::string bytes = EncodeGame(played.roster, played.course, kLargestSaveFile);
+  bytes.back() ^= 1;
+  test_support::WriteFile("Test.sav", bytes);
+
+  const SavedGame damaged = LoadGame();
+  EXPECT_EQ(damaged.roster, played.roster);
+  EXPECT_EQ(damaged.note, CourseNote::kDamaged);
+  const Course fresh = CourseAfterLoad(damaged.course, damaged.roster);
+  SaveGame(damaged.roster, fresh);
+
+  const SavedGame loaded = LoadGame();
+  EXPECT_EQ(loaded.note, CourseNote::kCarried);
+  EXPECT_EQ(loaded.course, fresh);
+  EXPECT_EQ(loaded.course->EntryCount(), 1u);
+}
+
+TEST_F(SaveFileTest, ACourseOfAnotherGameIsNotSavedAndLeavesTheFile) {
+  SaveRoster(roster);
+  const std::string previous = test_support::ReadFile("Test.sav");
+  const test_support::PlayedGame played = test_support::PlayGame(2);
+  EXPECT_THROW(SaveGame(roster, played.course), std::invalid_argument);
+  EXPECT_TRUE(test_support::ReadFile("Test.sav") == previous);
+}
+
+TEST_F(SaveFileTest, AGameFailsToLoadAsARosterFails) {
+  ExpectFileError(test_support::ErrorOf([] { LoadGame(); }, "loaded"), "Cannot open file",
+                  "No such file or directory");
+  std::string bytes = EncodeRoster(roster);
+  bytes.resize(bytes.size() - 2);
+  test_support::WriteFile("Test.sav", bytes);
+  EXPECT_EQ(test_support::ErrorOf([] { LoadGame(); }, "loaded"),
+            "Invalid save file \"" + SavePath() + "\": the file ends inside the deadCount");
+}
+
+TEST_F(SaveFileTest, AGamesSaveAndLoadReportTheirCalls) {
+  const test_support::PlayedGame played = test_support::PlayGame(1);
+  std::vector<FileCall> calls;
+  FileProgress saving([&](FileCall call) { calls.push_back(call); });
+  SaveGame(played.roster, played.course, kSaveFileName, &saving);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), FileCall::kWrite), calls.end());
+  calls.clear();
+  FileProgress loading([&](FileCall call) { calls.push_back(call); });
+  LoadGame(kSaveFileName, &loading);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), FileCall::kRead), calls.end());
+}
 
 }  // namespace
 }  // namespace pocken

@@ -219,6 +219,12 @@ TEST(Windows1252, SpotChecks) {
   EXPECT_EQ(UnicodeToWindows1252(U'\0'), 0x00);
 }
 
+TEST(Windows1252, TextAsUtf8) {
+  EXPECT_EQ(Utf8FromWindows1252(std::string("a\0\xE4\x80\x9D\xFF", 6)),
+            std::string("a") + '\0' + "\u00E4\u20AC\u009D\u00FF");
+  EXPECT_EQ(Utf8FromWindows1252(""), "");
+}
+
 TEST(Windows1252, CharactersTheCodePageCannotHold) {
   // The C1 controls whose bytes carry the code page's own characters, and everything
   // beyond Latin-1 that is not in the 0x80-0x9F row.
