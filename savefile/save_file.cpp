@@ -9,10 +9,10 @@
 #include <system_error>
 #include <utility>
 
+#include "savefile/escaped_utf8.h"
 #include "savefile/native_file.h"
 #include "savefile/persistent_folder.h"
 #include "savefile/save_format.h"
-#include "text/escaped_utf8.h"
 
 namespace pocken {
 namespace {
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // that the user can still tell the folder. Windows' UTF-16 paths convert whole.
 std::string Utf8(const fs::path& file) {
   const std::u8string text = file.u8string();
-  return text::EscapedUtf8({reinterpret_cast<const char*>(text.data()), text.size()});
+  return EscapedUtf8({reinterpret_cast<const char*>(text.data()), text.size()});
 }
 
 // The file's name expanded against the current directory. A working folder that was

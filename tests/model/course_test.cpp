@@ -94,7 +94,7 @@ const Roster kElvane = With({{10, 30, 5, "Elvane", true},
 const Roster kIll = With({{14, 20, 5, "Elvane", false}, {15, 20, 13, "", false}});
 
 const EntryCase kEntries[] = {
-    {"ResetNamesNoPatient", kNight, [](Game& g) { g.Reset(); },
+    {"ResetNamesNoPatient", kNight, [](Game& g) { g.ResetOutbreak(); },
      [](const Roster&, const Roster& after) { return ResetEntry(after); },
      [](const Roster&) {
        return CourseEntry{0, ResetCommand{}, {}};
@@ -252,7 +252,7 @@ class Session {
       : game_(std::move(roster), std::make_unique<ClockSeededRandom>()), course_(game_.roster()) {}
 
   void Reset() {
-    Run([](Game& g) { g.Reset(); },
+    Run([](Game& g) { g.ResetOutbreak(); },
         [](const Roster&, const Roster& after) { return ResetEntry(after); });
   }
   void NextDay() {

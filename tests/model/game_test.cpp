@@ -247,7 +247,7 @@ const GameChangeCase kGameChanges[] = {
     {"AnotherHealer", [](Game& g) { g.AssignHealer(10, "Tamberic"); }, true},
     {"AFollowUpTreatment", [](Game& g) { g.TreatFollowUps("Elvane", 1); }, true},
     {"ADay", [](Game& g) { g.NextDay(); }, true},
-    {"AReset", [](Game& g) { g.Reset(); }, true},
+    {"AReset", [](Game& g) { g.ResetOutbreak(); }, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, GameChangeTest, ::testing::ValuesIn(kGameChanges),

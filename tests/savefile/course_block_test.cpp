@@ -241,7 +241,7 @@ std::vector<CourseEntry> EntriesOf(const Course& course) {
 // Two thousand assignments of names longer than an entry keeps, a day for every fifty.
 PlayedGame LongNames() {
   Game game(Roster{}, std::make_unique<ClockSeededRandom>());
-  game.Reset();
+  game.ResetOutbreak();
   Course course(game.roster());
   for (int k = 0; k < 2000; ++k) {
     const Roster before = game.roster();

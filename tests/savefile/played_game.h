@@ -31,7 +31,7 @@ inline PlayedGame PlayGame(int days, std::size_t nameLength = 6) {
     if (game != before) course.Record(entry(before.roster(), game.roster()), game.roster());
   };
   const std::string healer(nameLength, 'E');
-  run([](Game& g) { g.Reset(); },
+  run([](Game& g) { g.ResetOutbreak(); },
       [](const Roster&, const Roster& after) { return ResetEntry(after); });
   for (int n = 1; n <= kPatientCount; n += 5) {
     run([&](Game& g) { g.AssignHealer(n, healer); },

@@ -1,8 +1,8 @@
-#include "text/escaped_utf8.h"
+#include "savefile/escaped_utf8.h"
 
 #include <cstddef>
 
-namespace pocken::text {
+namespace pocken {
 namespace {
 
 bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
@@ -64,4 +64,4 @@ std::string EscapedUtf8(std::string_view bytes) {
   return text;
 }
 
-}  // namespace pocken::text
+}  // namespace pocken

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "text/escaped_utf8.h"
+#include "savefile/escaped_utf8.h"
 
-namespace pocken::text {
+namespace pocken {
 namespace {
 
 struct Escaping {
@@ -55,4 +55,4 @@ INSTANTIATE_TEST_SUITE_P(Table, EscapedUtf8Shows, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace pocken::text
+}  // namespace pocken

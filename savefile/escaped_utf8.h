@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace pocken::text {
+namespace pocken {
 
 // The bytes as they are where they are UTF-8, and each byte of a sequence that is not as
 // "\xFF" (capital hex digits). UTF-8 is what RFC 3629 allows: no overlong forms, no
@@ -14,4 +14,4 @@ namespace pocken::text {
 // a UTF-8 decoder would show replacement characters.
 std::string EscapedUtf8(std::string_view bytes);
 
-}  // namespace pocken::text
+}  // namespace pocken
