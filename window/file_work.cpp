@@ -39,7 +39,7 @@ QString Waiting(FileCall call) {
 
 }  // namespace
 
-FileWork::FileWork(QWidget& window, Kind kind, Work work, Done done, Left left)
+FileWork::FileWork(QWidget& window, Kind kind, Done done, Left left)
     : kind_(kind),
       done_(std::move(done)),
       left_(std::move(left)),
@@ -48,6 +48,9 @@ FileWork::FileWork(QWidget& window, Kind kind, Work work, Done done, Left left)
   connect(&walkAwayOffer_, &QTimer::timeout, this, &FileWork::OfferWaysOut);
   if (kind == Kind::kSave) walkAwayOffer_.start(kWalkAwayOffer);
   OfferWaysOut();
+}
+
+void FileWork::Start(Work work) {
   // This object receives the outcome: once the user walked away from it, nobody does.
   platform::RunInBackground(
       *this, [progress = progress_, work = std::move(work)] { work(*progress); },

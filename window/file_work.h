@@ -26,10 +26,14 @@ class FileWork final : public QObject {
   // The user walked away: untouched says whether the file is as it was and stays so.
   using Left = std::function<void(bool untouched, bool closing)>;
 
-  // Starts work. Whichever comes first runs: done when the work ends, or left when the user
-  // walks away from it (a load's Cancel at once, a save's offer after a few seconds); the
-  // work's end then tells nobody. Either may delete this.
-  FileWork(QWidget& window, Kind kind, Work work, Done done, Left left);
+  // Whichever comes first runs: done when the work ends, or left when the user walks away
+  // from it (a load's Cancel at once, a save's offer after a few seconds); the work's end
+  // then tells nobody. Either may delete this.
+  FileWork(QWidget& window, Kind kind, Done done, Left left);
+
+  // Starts the work. In the browser it runs at once, and done with it, before this returns:
+  // the caller keeps this object before it starts it.
+  void Start(Work work);
 
   // The window is to close. A load may be dropped: true. A save asks whether to wait, after
   // which done has closing set, or to close without saving, which runs left: false.

@@ -228,11 +228,12 @@ void MainWindow::LoadClicked() {
 void MainWindow::RunFileWork(bool saving, std::function<void(FileProgress&)> work,
                              std::function<void()> finish) {
   fileWork_ = std::make_unique<FileWork>(
-      *this, saving ? FileWork::Kind::kSave : FileWork::Kind::kLoad, std::move(work),
+      *this, saving ? FileWork::Kind::kSave : FileWork::Kind::kLoad,
       [this, finish = std::move(finish)](const std::exception_ptr& failure, bool closing) {
         FinishFileWork(failure, finish, closing);
       },
       [this, saving](bool untouched, bool closing) { LeaveFileWork(saving, untouched, closing); });
+  fileWork_->Start(std::move(work));
 }
 
 void MainWindow::FinishFileWork(const std::exception_ptr& failure,
