@@ -1,0 +1,37 @@
+#!/bin/sh
+# Runs a window test under wine on a virtual display and in a wine prefix of its own, so that
+# window tests run side by side: each has its own wine server, and with it its own active
+# window and keyboard focus, and its own screen.
+#   on_wine.sh WINE TEST.exe [ARGUMENTS...]
+# The prefix is made from the one in WINEPREFIX, set up and with its server ended so that its
+# registry is on disk (as tools/windows-test.sh leaves it): drive C's files as hard links where
+# both lie on one file system (what wine and the tests write there are new files, in the
+# copy's own folders), the registry as copies, which the test's wine server rewrites.
+set -eu
+wine="$1"
+shift
+template="${WINEPREFIX:?names no wine prefix to copy}"
+scratch="$(mktemp -d)"
+# wine keeps its server's folder in TMPDIR.
+export TMPDIR="$scratch" WINEPREFIX="$scratch/prefix"
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+trap 'exit 1' HUP INT TERM
+mkdir "$WINEPREFIX"
+if [ "$(stat -c %d "$template")" = "$(stat -c %d "$scratch")" ]; then
+  cp -al "$template/drive_c" "$WINEPREFIX/"
+else
+  cp -a "$template/drive_c" "$WINEPREFIX/"
+fi
+cp -a "$template/dosdevices" "$template/.update-timestamp" "$template"/*.reg "$WINEPREFIX/"
+
+status=0
+# shellcheck disable=SC2016 # expanded by the inner shell
+xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+  wine="$1"
+  shift
+  status=0
+  "$wine" "$@" || status=$?
+  wineserver -k 2>/dev/null || true
+  exit $status
+' on_wine "$wine" "$@" || status=$?
+exit $status
