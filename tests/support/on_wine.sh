@@ -24,11 +24,18 @@ else
 fi
 cp -a "$template/dosdevices" "$template/.update-timestamp" "$template"/*.reg "$WINEPREFIX/"
 
+# No window manager runs on the display, and wine is told so: each time it hides a window it
+# leaves to a window manager, wine waits two seconds for the window manager's answer. Managing
+# its windows itself, as Windows does, wine hides them at once.
 status=0
 # shellcheck disable=SC2016 # expanded by the inner shell
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   wine="$1"
   shift
+  if ! "$wine" reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1; then
+    echo "on_wine.sh: wine could not set up the prefix" >&2
+    exit 1
+  fi
   status=0
   "$wine" "$@" || status=$?
   wineserver -k 2>/dev/null || true
