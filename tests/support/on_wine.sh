@@ -1,7 +1,7 @@
 #!/bin/sh
-# Runs a window test under wine on a virtual display and in a wine prefix of its own, so that
-# window tests run side by side: each has its own wine server, and with it its own active
-# window and keyboard focus, and its own screen.
+# Runs a window test, a QTest suite, under wine on a virtual display and in a wine prefix of
+# its own, so that window tests run side by side: each has its own wine server, and with it
+# its own active window and keyboard focus, and its own screen.
 #   on_wine.sh WINE TEST.exe [ARGUMENTS...]
 # The prefix is made from the one in WINEPREFIX, set up and with its server ended so that its
 # registry is on disk (as tools/windows-test.sh leaves it): drive C's files as hard links where
@@ -9,7 +9,8 @@
 # copy's own folders), the registry as copies, which the test's wine server rewrites.
 set -eu
 wine="$1"
-shift
+test="$2"
+shift 2
 template="${WINEPREFIX:?names no wine prefix to copy}"
 scratch="$(mktemp -d)"
 # wine keeps its server's folder in TMPDIR.
@@ -27,6 +28,8 @@ cp -a "$template/dosdevices" "$template/.update-timestamp" "$template"/*.reg "$W
 # No window manager runs on the display, and wine is told so: each time it hides a window it
 # leaves to a window manager, wine waits two seconds for the window manager's answer. Managing
 # its windows itself, as Windows does, wine hides them at once.
+# Without a console QTest reports to the debugger alone, which wine keeps to itself: the report
+# goes to a file (drive Z is wine's name for /), and from there to the output.
 status=0
 # shellcheck disable=SC2016 # expanded by the inner shell
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
@@ -40,5 +43,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   "$wine" "$@" || status=$?
   wineserver -k 2>/dev/null || true
   exit $status
-' on_wine "$wine" "$@" || status=$?
+' on_wine "$wine" "$test" -o "Z:$scratch/report.txt,txt" "$@" || status=$?
+if [ -f "$scratch/report.txt" ]; then cat "$scratch/report.txt"; fi
 exit $status
