@@ -38,13 +38,20 @@ if [ "$preset" = windows-core ]; then
   exit 0
 fi
 
-# The whole run on one virtual display, the prefix's set-up included.
+# The prefix set up on a virtual display, and its server ended, which puts the registry on
+# disk: each window test runs on a display and in a copy of the prefix of its own, made from
+# its files (tests/support/on_wine.sh).
 wine_on_display bash -c '
   set -euo pipefail
   # wine 8 plays Windows 7 unless told otherwise; the test of the manifest sees Windows 10,
   # the version the program is made for, which tells older versions to undeclared programs.
   wine reg add "HKCU\\Software\\Wine\\AppDefaults\\manifest_test.exe" /v Version /d win10 /f \
     >/dev/null 2>&1
+  wineserver -k'
+
+# The rest of the run on a virtual display of its own, the installer's check among it.
+wine_on_display bash -c '
+  set -euo pipefail
   ctest --preset windows
   (cd build-windows && cpack -C Release)
   tools/check-windows-packages.sh build-windows'
